@@ -249,7 +249,15 @@ public:
             if (InOakshield()) {
                 m_zone.SendZone(GuildOf(state.player.gItemId, kOtherGuildId));
             }
-            m_zone.SendZone(GuildOf(ZoneScript::kAldaGItemId, kGuildId));
+            // A petition or the guild that one became, its founder's or the one signed, is worn in every place.
+            if (ZoneScript* founder = PetitionFounder();
+                founder && (founder == &m_zone || state.guild.inFoundedGuild)) {
+                m_zone.SendZone(PetitionListInfo(founder->State()));
+                m_zone.SendZone(GuildOf(state.player.gItemId, founder->State().guild.petitionId));
+            }
+            // Alda wears the Meadow Wardens until she is removed from them.
+            if (!state.guild.aldaRemoved)
+                m_zone.SendZone(GuildOf(ZoneScript::kAldaGItemId, kGuildId));
             if (m_zone.FindUnit(ZoneScript::kBrannGItemId))
                 m_zone.SendZone(GuildOf(ZoneScript::kBrannGItemId, kOtherGuildId));
         });

@@ -5,6 +5,7 @@
 #include "game/packets/social/Guild.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ObjectBloodBar.h"
+#include "game/windows/social/GuildFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 
 #include <algorithm>
@@ -209,6 +210,9 @@ void CGameMain::SetSpriteGuild(CRoleSprite* sprite, std::int32_t guildId)
     if (sprite == nullptr || sprite->GetGuildId() == guildId || sprite->GetObjectClass() != kObjectClass_Player)
         return;
     sprite->SetGuildId(guildId);
+    if (sprite == GetPlayerSprite())
+        if (CGuildFrame* guild = CGuildFrame::GetInstance())
+            guild->ForgetBoard();
     ShowGuildName(*sprite);
     RefreshGuildRelations();
 }

@@ -60,6 +60,19 @@ protected:
         events.clear();
     }
 
+    /// The guilds that the zone says the units of the view wear, by their GItemIDs, after the player arrives again,
+    /// as it does after each move into another place.
+    std::map<std::int32_t, std::int32_t> GuildsWornOnArrival(std::size_t count)
+    {
+        zone->State().arrivedMs.reset();
+        received.erase(50);
+        Ask(Request(45, 4), {{50, count}});
+        std::map<std::int32_t, std::int32_t> worn;
+        for (const ByteBuffer& packet : received[50])
+            worn[WordAt(packet, 4)] = WordAt(packet, 8);
+        return worn;
+    }
+
     void SendChat(const ByteBuffer& request, std::initializer_list<std::pair<int, std::size_t>> awaited)
     {
         manager.SendToSrv(ZoneScript::kChatServerId, request);
@@ -839,6 +852,32 @@ TEST_F(ZoneSocialTest, BrannSaysWhatComesOfTheAnswerToHisInvitation)
     EXPECT_EQ(NameIn(Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][listed + 1]).Member.MemberName, 32),
               "Aria");
     EXPECT_EQ(zone->State().joinedOakshield.count(101), 1u);
+}
+
+TEST_F(ZoneSocialTest, AfterAnArrivalTheFoundedGuildIsWornOverThePlayersHead)
+{
+    sample::ZoneState& state = zone->State();
+    state.options.guildless = true;
+    state.options.petitionSignatures = 1;
+    Ask(GuildNamed(1400, "Riverguard"), {{1403, 1}});
+    Ask(GuildNamed(1404, "Alda"), {{1407, 1}, {1498, 1}});
+    ASSERT_TRUE(state.guild.founded);
+    const std::size_t listed = received[1469].size();
+    std::map<std::int32_t, std::int32_t> worn = GuildsWornOnArrival(3);
+    EXPECT_EQ(worn[ZoneScript::kPlayerGItemId], 30) << "the founded guild over the player's head";
+    EXPECT_GT(received[1469].size(), listed) << "and its name in the realm's list";
+    EXPECT_EQ(worn[ZoneScript::kAldaGItemId], 10);
+}
+
+TEST_F(ZoneSocialTest, AfterAnArrivalAldaRemovedFromTheDisbandedGuildWearsNone)
+{
+    sample::ZoneState& state = zone->State();
+    Ask(GuildNamed(1444, "Alda"), {{1447, 1}, {1472, 1}});
+    Ask(Request(1448, 4), {{1451, 1}, {1470, 1}});
+    ASSERT_TRUE(state.guild.gone);
+    const std::map<std::int32_t, std::int32_t> worn = GuildsWornOnArrival(1);
+    EXPECT_FALSE(worn.contains(ZoneScript::kAldaGItemId)) << "Alda wears the disbanded guild no more";
+    EXPECT_FALSE(worn.contains(ZoneScript::kPlayerGItemId));
 }
 
 TEST_F(ZoneSocialTest, SigningBrannsPetitionIsThankedForAndJoinsTheSignerToNoGuild)

@@ -954,6 +954,14 @@ bool CGuildFrame::OnLeaderChangeAnswer(std::int32_t value, bool accepted)
 
 // ---- board ----
 
+void CGuildFrame::ForgetBoard()
+{
+    ResetBoardPages();
+    m_boardTotal = m_boardCount = m_boardPage = 0;
+    m_boardList.clear();
+    m_shownPost.reset();
+}
+
 void CGuildFrame::SetBoardListInfo(std::int32_t total, std::int32_t count, std::int32_t page)
 {
     m_boardTotal = total;

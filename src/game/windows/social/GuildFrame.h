@@ -174,6 +174,8 @@ public:
     void OnBoardMessageUpdate(std::uint8_t flags);
     /// Asks for a board page (0..5) and notes when.
     bool RequestBoardPage(std::int32_t page);
+    /// The player's guild changed: what was read of the board before is another guild's, and is asked for anew.
+    void ForgetBoard();
 
     // Creation and contribution windows.
     void OpenCreateGuild(std::int32_t npcId);

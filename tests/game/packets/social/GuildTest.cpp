@@ -548,6 +548,28 @@ TEST_F(GuildTest, ANewPostAsksForTheFirstPageUnlessItWasJustFetched)
     EXPECT_THAT(link->Received(1456), SizeIs(2));
 }
 
+TEST_F(GuildTest, TheBoardReadForOneGuildIsForgottenWhenThePlayersGuildChanges)
+{
+    Frame().SetBoardListInfo(1, 1, 0);
+    Frame().SetBoardListEntry(7, 0, "Alda", 1772355600, "Welcome", 0);
+    ASSERT_TRUE(Frame().RequestBoardPage(0));
+    ASSERT_GE(Frame().GetBoardPageTime(0), 0);
+
+    // Another player's guild changes nothing of it.
+    game.SetSpriteGuild(&other, kThirdGuild);
+    EXPECT_THAT(Frame().GetBoardList(), SizeIs(1));
+
+    EXPECT_GE(Frame().GetBoardPageTime(0), 0);
+
+    // The player's new guild shows none of the old one's posts, and the board's pages count as never fetched, so
+    // that the window asks for them again.
+    game.SetSpriteGuild(&player, kOtherGuild);
+    EXPECT_THAT(Frame().GetBoardList(), IsEmpty());
+    EXPECT_EQ(Frame().GetBoardTotal(), 0);
+    EXPECT_FALSE(Frame().GetShownPost());
+    EXPECT_EQ(Frame().GetBoardPageTime(0), -1);
+}
+
 TEST_F(GuildTest, ARenameShowsItsResultAndTheNewNameReachesTheTable)
 {
     struct Case {
