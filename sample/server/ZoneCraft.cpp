@@ -276,9 +276,9 @@ private:
                     changed.push_back(slot);
         items.money -= body.CraftFee;
         ItemFieldStruct made = NewItem(items, body.Item1_Normal, 1);
-        // Every second piece that keeps a place of its own comes out finer; what stacks is all alike, so that it
-        // joins its stack.
-        if (StackOf(body.Item1_Normal) <= 1 && ++state.craft.crafted % 2 == 0)
+        // Every second thing made comes out finer when it keeps a place of its own; what stacks is all alike, so
+        // that it joins its stack.
+        if (++state.craft.crafted % 2 == 0 && StackOf(body.Item1_Normal) <= 1)
             made.ItemFlags |= kHighQualityFlag;
         // A high-quality piece keeps to a place of its own; the others join a stack.
         std::vector<std::int32_t> placed;

@@ -49,16 +49,17 @@ constexpr std::int32_t kResetCountValue = 85;
 constexpr std::int32_t kTicketValue = 87;
 constexpr std::int32_t kCreditValueBase = 1499;
 
-/// An instance of the week: its zone, its group, the level it asks for and its instance index.
+/// An instance of the week: its zone, its group, the level it asks for, its instance index and its name.
 struct WeekInstance {
     std::int32_t zone;
     std::int32_t group;
     std::int32_t level;
     std::int32_t index;
+    const char* name;
 };
 constexpr WeekInstance kWeekInstances[] = {
-    {kCellarZone, kCellarGroup, 1, 0},
-    {kDenZone, kDenGroup, kDenLevel, 1},
+    {kCellarZone, kCellarGroup, 1, 0, "Elder's Cellar"},
+    {kDenZone, kDenGroup, kDenLevel, 1, "Wolf Den"},
 };
 
 const WeekInstance* FindWeekInstance(std::int32_t zone)
@@ -209,6 +210,9 @@ public:
         welcome.value = 1;
         welcome.timeOnly = 1;
         m_zone.SendZone(RecordBytes(welcome));
+        // Inside an instance, a line names it.
+        if (const WeekInstance* instance = FindWeekInstance(state.maps.inside); instance && state.maps.inside != 0)
+            m_zone.SendZone(ChatLine("Welcome to the " + std::string(instance->name) + "."));
         for (const ByteBuffer& packet : EncounterStart())
             m_zone.SendZone(packet);
     }

@@ -325,7 +325,7 @@ struct ZoneCraft {
     /// The mine being worked and when the ore comes out.
     std::int32_t gatherTarget = 0;
     std::optional<std::uint32_t> gatherEndsMs;
-    /// Pieces made so far that keep a place of their own; every second one comes out of high quality.
+    /// Things made so far; every second one comes out of high quality when it does not stack.
     int crafted = 0;
     bool runesOpen = false;
     bool fusionOpen = false;

@@ -90,8 +90,8 @@ private:
         SpawnUnits();
         m_zone.Arrived();
         // The meadow's people and beasts, and those whom the features placed there on the arrival, stay outside the
-        // player's house and the guild's.
-        if (state.house.inside || state.guildHouse.inside)
+        // player's house, the guild's and the instances.
+        if (state.house.inside || state.guildHouse.inside || state.maps.inside != 0)
             state.units.clear();
         // In the arena only Alda, of the player's team, stands with the player; the meadow's own stay there.
         if (state.battle.inside) {
@@ -107,7 +107,8 @@ private:
         std::vector<ByteBuffer> replies;
         for (const ZoneUnit& unit : state.units)
             replies.push_back(zone_packets::Spawn(unit, unit.dbid >= 0, unit.dbid));
-        if (!state.house.inside && !state.guildHouse.inside && !state.battle.inside && !state.houseWar.inside)
+        if (!state.house.inside && !state.guildHouse.inside && !state.battle.inside && !state.houseWar.inside &&
+            state.maps.inside == 0)
             MarkTheMaps(replies);
         return replies;
     }

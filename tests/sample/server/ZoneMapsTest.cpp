@@ -1,6 +1,9 @@
 #include "sample/server/ZoneTestFixture.h"
 
+#include "game/packets/combat/PKPackets.h"
+#include "game/packets/quests/InstancePackets.h"
 #include "game/packets/quests/TeleportPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/gamedata/SampleMaps.h"
 
@@ -233,6 +236,45 @@ TEST_F(ZoneMapsTest, TheLakesideEncounterAndTheCellarAreAnnouncedOnArrival)
     EXPECT_EQ(WordAt(received[3108].back(), 16), 0) << "no wolf driven off in the new round";
     EXPECT_EQ(WordAt(received[3104].back(), 8), 0) << "the new round's score";
     EXPECT_EQ(zone->State().maps.wolvesDriven, 0);
+}
+
+/// The cellar, entered from the meadow: none of the meadow's people, marks or encounter come with the player, and a
+/// line welcomes it.
+class ZoneInstanceTest : public ZoneScriptTest {};
+
+TEST_F(ZoneInstanceTest, TheCellarHoldsNoneOfTheMeadowAndWelcomesThePlayer)
+{
+    constexpr int kTeleported = PG_Other_LtoC_WeekInstanceTeleport::kPGId;
+    constexpr int kConfirm = PG_Instance_LtoC_Confirm::kPGId;
+    constexpr int kSystemLine = 161;
+    constexpr int kMapMark = 938;
+    constexpr int kEncounter = 3100;
+    sample::ZoneOptions options;
+    options.crafting = options.sparring = options.post = true;
+    Start(std::move(options), {kTeleported, kConfirm, kSystemLine, kMapMark, kEncounter});
+    LogIn();
+    ListCharacters();
+    EnterWorld(kZoneUnits + 4 + 1 + 2);
+    Ask(Request(PG_Other_CtoL_WeekInstanceTeleport::kPGId, 8, {{4, sample::kCellarZone}}),
+        {{kTeleported, 1}, {kConfirm, 1}});
+    ASSERT_EQ(received[kTeleported][0][4], 1);
+    const std::size_t zoneChanges = received[11].size();
+    Send(Request(PG_Instance_CtoL_Confirm::kPGId, 8, {{4, 1}}));
+    AwaitPackets(11, zoneChanges + 1);
+    received.erase(kMapMark);
+    received.erase(kEncounter);
+    received.erase(kSystemLine);
+    Send(Request(45, 4));
+    TakeTurnsUntil([&] { Step(); }, [&] { return zone->State().arrivedMs.has_value(); });
+    AwaitPackets(kSystemLine);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[kSystemLine].back().data()) + 20),
+              "Welcome to the Elder's Cellar.");
+    EXPECT_TRUE(zone->State().units.empty()) << "not even those whom the arrival placed";
+    EXPECT_TRUE(received[kMapMark].empty()) << "none of the meadow's marks";
+    EXPECT_TRUE(received[kEncounter].empty()) << "not the meadow's encounter";
+    // A while later, the sparring partner is not there to challenge the player.
+    Step(60000);
+    EXPECT_TRUE(received[PG_PK_LtoC_Request::kPGId].empty());
 }
 
 } // namespace
