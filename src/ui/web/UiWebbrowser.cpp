@@ -178,8 +178,7 @@ int LoadUrl(lua_State* lua)
     const char* url = luaL_checklstring(lua, 1, &length);
     if (CUiWebbrowser* browser = CUiWebbrowser::GetCurrent()) {
         platform::DebugPrint("[INFO] LoadURL (%.*s)\n", static_cast<int>(length), url);
-        browser->LoadURL(std::string_view(url, length));
-        browser->ISkWebBrowser::Update();
+        browser->LoadPage(std::string_view(url, length));
     }
     return 0;
 }
@@ -250,6 +249,9 @@ void CUiWebbrowser::Init(std::int32_t width, std::int32_t height)
     const std::uint32_t start = platform::TickMs();
     ISkWebBrowser::Init(kInitStart);
     platform::DebugPrint("InitWBProc CostTime: %u ms\n", platform::TickMs() - start);
+    // The first page does not try again at once; a later one does.
+    m_initialised = true;
+    m_mayRestart = false;
     ResetPage();
     m_lastScreenSize = ScreenSize();
 }
@@ -258,8 +260,35 @@ void CUiWebbrowser::SetHomeURL(std::string_view url)
 {
     platform::DebugPrint("[INFO] SetHomeURL (%.*s)\n", static_cast<int>(url.size()), url.data());
     m_homeUrl = url;
+    LoadPage(url);
+}
+
+void CUiWebbrowser::LoadPage(std::string_view url)
+{
+    const bool failed = RestartRendererFailed();
     LoadURL(url);
+    if (failed) {
+        // The close step, as for a lost renderer: the window can say that the page is not available.
+        OnDisconnect();
+        return;
+    }
     ISkWebBrowser::Update();
+}
+
+bool CUiWebbrowser::RestartRendererFailed()
+{
+    if (HasProcessor() || !m_initialised)
+        return false;
+    // Just after a start that failed the page goes nowhere; the next one tries again.
+    if (!m_mayRestart) {
+        m_mayRestart = true;
+        return false;
+    }
+    ISkWebBrowser::Init(kInitStart);
+    if (!HasProcessor())
+        return true;
+    ResetPage();
+    return false;
 }
 
 void CUiWebbrowser::InitTexture(std::int32_t width, std::int32_t height)
@@ -521,6 +550,7 @@ void CUiWebbrowser::OnCursorChanged(std::int32_t status)
 void CUiWebbrowser::OnDisconnect()
 {
     platform::DebugPrint("CInGameBrowser OnDisconnect: %d\n", static_cast<int>(GetConnectionCount()));
+    m_mayRestart = true;
     CloseStep();
 }
 

@@ -42,6 +42,9 @@ public:
     /// The page size; starts the renderer and makes the page texture.
     void Init(std::int32_t width, std::int32_t height);
     void SetHomeURL(std::string_view url);
+    /// Loads a page. A renderer that was lost or could not be started is started anew first, and when that fails too
+    /// the page is closed at once.
+    void LoadPage(std::string_view url);
     const std::string& GetHomeURL() const { return m_homeUrl; }
     /// A texture of that size for the page, in place of the one before.
     void InitTexture(std::int32_t width, std::int32_t height);
@@ -87,6 +90,8 @@ public:
 private:
     /// Raises "WEBFRAM_CLOSE" and opens the page outside.
     void CloseStep();
+    /// True when a renderer was started anew for the next page and none came up.
+    bool RestartRendererFailed();
     void HideItemsMenu();
     CSkVector2 PagePosition(float x, float y) const;
     /// The size of the screen, in pixels.
@@ -104,6 +109,9 @@ private:
     CSkVector2 m_lastRelease;
     bool m_itemsMenuShown = false;
     std::pair<std::int32_t, std::int32_t> m_lastScreenSize{0, 0};
+    /// Whether Init has given the renderer its page size, and whether the next page may start a renderer.
+    bool m_initialised = false;
+    bool m_mayRestart = false;
     /// The size the page texture was made for, which a device may have made smaller.
     std::pair<std::int32_t, std::int32_t> m_textureSize{0, 0};
 };

@@ -184,17 +184,32 @@ bool ISkWebBrowser::WaitForPing()
 
 void ISkWebBrowser::Update()
 {
-    if (m_processor)
+    if (m_processor) {
         m_processor->Pump();
+        // A renderer that ended or crashed has closed its pipe, which is a disconnect seen at once rather than at the
+        // next keep-alive check. The pipe is not opened again: a new start makes a new one.
+        if (m_processor && m_processor->IsLost()) {
+            platform::DebugOutput("The page renderer closed its pipe\n");
+            ISkWebBrowser::Close();
+            m_lastKeepAliveCheck = platform::TickMs();
+            m_pingReceived = false;
+            OnDisconnect();
+            return;
+        }
+    }
     const std::uint32_t now = platform::TickMs();
     if (static_cast<std::int64_t>(now - m_lastKeepAliveCheck) <= m_keepAlivePeriod)
         return;
-    if (m_pingReceived)
-        Send(web::Message(web::ToRenderer::Ping));
-    else
-        OnDisconnect();
+    const bool pinged = m_pingReceived;
     m_lastKeepAliveCheck = now;
     m_pingReceived = false;
+    if (pinged) {
+        Send(web::Message(web::ToRenderer::Ping));
+        return;
+    }
+    // A renderer that has not pinged for a whole period hangs: it is ended, so that the next start replaces it.
+    ISkWebBrowser::Close();
+    OnDisconnect();
 }
 
 void ISkWebBrowser::OnNewWebViewWasCreated(std::int32_t view, std::u16string_view url, bool external)

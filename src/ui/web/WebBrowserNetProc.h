@@ -28,6 +28,8 @@ public:
     void Pump();
     /// Queues one message.
     void Send(ByteView message);
+    /// Whether the renderer's end of the pipe has closed since it was opened, which it does when it ends or crashes.
+    bool IsLost() const;
 
 private:
     void Dispatch(ByteView message);

@@ -164,15 +164,57 @@ TEST(WebHost, MessagesWithoutAHandlerOrTooShortAreIgnored)
     server.Send(std::string("\x04\0\0", 3));
     server.Send(std::string("\x05\0\0\0\x01\0\0\0\x01\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\1\2\3", 27));
     server.Send(std::string("\x04\0\0\0", 4));
+    server.Send(std::string("\x01\0\0\0\x02\0", 6));
+    server.Send(std::string("\x04\0\0\0\0\0\0\0", 8));
     server.Send(std::string("\x0a\0\0\0", 4));
     for (int i = 0; i < 5000 && browser.pings == 0; ++i) {
         processor.Pump();
         platform::SleepMs(1);
     }
     EXPECT_EQ(browser.pings, 1);
-    EXPECT_THAT(browser.seen, ElementsAre("cursor 0")) << "a short texture is dropped, a short cursor reads 0";
+    EXPECT_THAT(browser.seen, ElementsAre("cursor 0")) << "a short texture and a short cursor are dropped";
     processor.Pump();
     EXPECT_FALSE(server.HasMessage()) << "no acknowledgement for a dropped picture";
+}
+
+TEST(WebHost, ARendererThatCrashesIsADisconnectAtOnceAndTheNextStartTakesANewPipe)
+{
+    RendererFolder folder;
+    RecordingBrowser browser;
+    browser.SetPageSize(4, 2);
+    ASSERT_TRUE(browser.Init(ISkWebBrowser::kInitStart | ISkWebBrowser::kInitWaitForPing));
+    browser.LoadURL("about:crash");
+    ASSERT_TRUE(browser.PumpUntil([&] { return !browser.seen.empty(); })) << "long before a keep-alive period";
+    EXPECT_THAT(browser.seen, ElementsAre("disconnect"));
+    EXPECT_FALSE(browser.HasProcessor());
+    for (int frame = 0; frame < 20; ++frame)
+        browser.Update();
+    EXPECT_THAT(browser.seen, ElementsAre("disconnect")) << "told once";
+
+    ASSERT_TRUE(browser.Init(ISkWebBrowser::kInitStart | ISkWebBrowser::kInitWaitForPing));
+    EXPECT_THAT(browser.GetPipeName(), testing::EndsWith("_2"));
+    browser.LoadURL("about:blank");
+    ASSERT_TRUE(browser.PumpUntil([&] { return browser.seen.size() >= 3; }));
+    EXPECT_THAT(browser.seen, ElementsAre("disconnect", "title 1 about:blank", "texture 4x2"));
+}
+
+TEST(WebHost, ARendererThatHangsIsEndedAfterAKeepAlivePeriodWithoutItsPing)
+{
+    RendererFolder folder;
+    RecordingBrowser browser;
+    browser.SetPageSize(4, 2);
+    ASSERT_TRUE(browser.Init(ISkWebBrowser::kInitStart | ISkWebBrowser::kInitWaitForPing));
+    browser.LoadURL("about:hang");
+    ASSERT_TRUE(browser.PumpUntil([&] { return folder.Received().size() >= 2; }));
+    platform::ManualClock clock;
+    clock.AdvanceMs(ISkWebBrowser::kKeepAlivePeriodMs + 1);
+    browser.Update();
+    EXPECT_TRUE(browser.seen.empty()) << "the first ping was there: it is answered";
+    EXPECT_TRUE(browser.HasProcessor());
+    clock.AdvanceMs(ISkWebBrowser::kKeepAlivePeriodMs + 1);
+    browser.Update();
+    EXPECT_THAT(browser.seen, ElementsAre("disconnect"));
+    EXPECT_FALSE(browser.HasProcessor()) << "the hung renderer is ended, so that a new start replaces it";
 }
 
 TEST(WebHost, OnlyWebAddressesLeaveTheClient)

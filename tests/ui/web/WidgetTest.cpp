@@ -173,6 +173,24 @@ TEST_F(Webbrowser, ShowsThePicturesOfTheRenderer)
     drawn.Save("web-page");
 }
 
+TEST_F(Webbrowser, ARendererThatCrashesClosesThePageAtOnceAndTheNextPageStartsANewOne)
+{
+    CUiWebbrowser& page = MakePage(16, 8);
+    ASSERT_TRUE(FrameUntil([&] { return Heard().size() >= 1; }));
+    EXPECT_EQ(Run("LuaFunc_WebBrowserFrame_LoadUrl('about:crash')"), "");
+    ASSERT_TRUE(FrameUntil([&] { return Heard().size() >= 2; })) << "long before a keep-alive period";
+    EXPECT_THAT(Heard(), ElementsAre("WEBFRAME_TITLE_TEXT_CHANGED", "WEBFRAM_CLOSE"));
+    EXPECT_FALSE(page.HasProcessor());
+    EXPECT_THAT(opened, IsEmpty()) << "about: addresses stay in";
+
+    EXPECT_EQ(Run("LuaFunc_WebBrowserFrame_LoadUrl('about:next')"), "");
+    EXPECT_TRUE(page.HasProcessor());
+    EXPECT_EQ(page.GetConnectionCount(), 2u);
+    ASSERT_TRUE(FrameUntil([&] { return Heard().size() >= 3; }));
+    EXPECT_THAT(Heard(), ElementsAre("WEBFRAME_TITLE_TEXT_CHANGED", "WEBFRAM_CLOSE", "WEBFRAME_TITLE_TEXT_CHANGED"));
+    EXPECT_THAT(Received(), Contains("030000000061626f75743a6e65787400000000"));
+}
+
 TEST_F(Webbrowser, ForwardsOnlyItsKeysAndTheMouseInPagePixels)
 {
     CUiWebbrowser& page = MakePage(16, 8);
@@ -224,6 +242,10 @@ TEST_F(WebbrowserWithoutRenderer, StaysBlankAndTheRestRuns)
               "");
     EXPECT_FALSE(output.Contains("hunter2")) << "what the player types is not traced";
     EXPECT_EQ(page.GetCurrentURL(), "https://example.test/next");
+    // The next page tried to start the renderer again, and without one it is closed at once.
+    EXPECT_THAT(Heard(), ElementsAre("WEBFRAM_CLOSE"));
+    EXPECT_THAT(opened, ElementsAre("https://example.test/next"));
+    EXPECT_EQ(page.GetConnectionCount(), 2u);
     EXPECT_EQ(Run("w, h = LuaFunc_WebBrowserFrame_GetResolution()"), "");
     lua_getglobal(lua, "w");
     EXPECT_EQ(lua_tonumber(lua, -1), 1016);
@@ -234,15 +256,15 @@ TEST_F(WebbrowserWithoutRenderer, StaysBlankAndTheRestRuns)
     EXPECT_EQ(lua_tonumber(lua, -1), 550);
     lua_pop(lua, 1);
     Frame();
-    EXPECT_THAT(Heard(), ElementsAre("WEBFRAME_RESOLUTION_CHANGED"));
+    EXPECT_THAT(Heard(), ElementsAre("WEBFRAM_CLOSE", "WEBFRAME_RESOLUTION_CHANGED"));
 
     // The page is lost: its address opens outside, but only a web address does.
     page.OnDisconnect();
-    EXPECT_THAT(opened, ElementsAre("https://example.test/next"));
+    EXPECT_THAT(opened, ElementsAre("https://example.test/next", "https://example.test/next"));
     page.LoadURL("file:///etc/passwd");
     page.OnDisconnect();
-    EXPECT_THAT(opened, ElementsAre("https://example.test/next"));
-    EXPECT_THAT(Heard(), ElementsAre("WEBFRAME_RESOLUTION_CHANGED", "WEBFRAM_CLOSE", "WEBFRAM_CLOSE"));
+    EXPECT_THAT(opened, ElementsAre("https://example.test/next", "https://example.test/next"));
+    EXPECT_THAT(Heard(), ElementsAre("WEBFRAM_CLOSE", "WEBFRAME_RESOLUTION_CHANGED", "WEBFRAM_CLOSE", "WEBFRAM_CLOSE"));
     EXPECT_NE(Run("LuaFunc_WebBrowserFrame_LoadUrl()"), "") << "the address is required";
     EXPECT_NE(Run("Page:SetHomeURL()"), "");
     EXPECT_NE(Run("Listener.SetHomeURL = getmetatable(Page).__index.SetHomeURL Listener:SetHomeURL('x')"), "");

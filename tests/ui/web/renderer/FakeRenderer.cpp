@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 void Put(std::string& message, std::uint32_t value)
@@ -85,6 +87,12 @@ int main(int argc, char** argv)
             break;
         }
         case 3: {
+            // Two addresses stand for a renderer that crashes and one that hangs.
+            const std::string url = message.size() > 5 ? std::string(message.c_str() + 5) : std::string();
+            if (url == "about:crash")
+                std::_Exit(3);
+            while (url == "about:hang")
+                pause();
             std::string title;
             Put(title, 1);
             Put(title, 1);
