@@ -128,7 +128,12 @@ TEST(RendererWire, AnItemListHasItsHeaderAndItemsAtTheirOffsets)
     EXPECT_EQ(WordAt(message, 0), 20u);
     EXPECT_EQ(WordAt(message, 8), 10u);
     EXPECT_EQ(WordAt(message, 12), static_cast<std::uint32_t>(-20));
+    EXPECT_EQ(WordAt(message, 4), 1u);
+    EXPECT_EQ(WordAt(message, 16), 30u);
+    EXPECT_EQ(WordAt(message, 20), 40u);
     EXPECT_EQ(WordAt(message, 24), 1u);
+    EXPECT_EQ(WordAt(message, 28), 0u);
+    EXPECT_EQ(WordAt(message, 40), 2u);
     EXPECT_EQ(WordAt(message, 32), 0x05060708u);
     EXPECT_EQ(WordAt(message, 36), 0x01020304u);
     EXPECT_EQ(message[44], 9);
@@ -136,6 +141,7 @@ TEST(RendererWire, AnItemListHasItsHeaderAndItemsAtTheirOffsets)
     EXPECT_EQ(message[52 + 4], 'S');
     EXPECT_EQ(message[52 + 2052], 't');
     EXPECT_EQ(WordAt(message, 52 + 4100), 5u);
+    EXPECT_EQ(ByteBuffer(message.begin() + 52 + 4104, message.begin() + 52 + 4108), Bytes({1, 0, 0, 0}));
     EXPECT_EQ(WordAt(message, 52 + 4108), 1u) << "the second item's id";
     EXPECT_EQ(message[52 + 4108 + 4105], 1) << "the second item is the chosen one";
 
@@ -177,6 +183,17 @@ TEST(RendererWire, AHoverMessageCarriesItsBlocksAndATypedValue)
     web::TypedValue wide;
     wide.type = 4;
     wide.wide = 0x1122334455667788;
+    // The third block of each: its type, its size and its bytes.
+    const std::pair<const web::TypedValue*, ByteBuffer> blocks[] = {
+        {&text, Bytes({1, 0, 0, 0, 5, 0, 0, 0, 's', 'w', 'o', 'r', 'd'})},
+        {&word, Bytes({3, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0})},
+        {&wide, Bytes({4, 0, 0, 0, 8, 0, 0, 0, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11})},
+    };
+    for (const auto& [value, block] : blocks) {
+        const ByteBuffer built = HoverItemMessage(2, AsBytes("abc"), AsBytes("defgh"), *value);
+        EXPECT_EQ(ByteBuffer(built.begin() + 20 + 3 + 5, built.end()), block) << value->type;
+        EXPECT_EQ(WordAt(built, 16), block.size());
+    }
     for (const web::TypedValue& value : {text, word, wide}) {
         const ByteBuffer built = HoverItemMessage(2, AsBytes("abc"), AsBytes("defgh"), value);
         const auto back = web::ReadHoverItem(built);

@@ -94,7 +94,10 @@ TEST(WebHost, StartsTheRendererAndTalksToItOverThePipe)
     browser.SetPageSize(4, 2);
     ASSERT_TRUE(browser.Init(ISkWebBrowser::kInitStart | ISkWebBrowser::kInitWaitForPing));
     EXPECT_GE(browser.pings, 1);
-    EXPECT_THAT(browser.GetPipeName(), testing::EndsWith("_1"));
+    std::ostringstream name;
+    name << "ZANT_WEBBROWSER_PIPE_" << getpid() << "_" << std::hex << reinterpret_cast<std::uintptr_t>(&browser)
+         << "_1";
+    EXPECT_EQ(browser.GetPipeName(), name.str()) << "the process in decimal, the browser and the start in hexadecimal";
     browser.LoadURL("about:blank");
     ASSERT_TRUE(browser.PumpUntil([&] { return browser.seen.size() >= 2; }));
     EXPECT_THAT(browser.seen, ElementsAre("title 1 about:blank", "texture 4x2"));

@@ -138,12 +138,15 @@ TEST(WebMessages, HoverValuesAreReadByType)
 TEST(WebMessages, ItemListsHoldWhatTheyCount)
 {
     ByteBuffer message;
-    for (const std::uint32_t value : {20u, 1u, 10u, 20u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 1u})
+    // The header by its offsets: view 4, x 8, y 12, three numbers 16 to 24, four bytes not read, eight bytes at 32,
+    // a number at 40, a byte at 44, the count at 48.
+    for (const std::uint32_t value :
+         {20u, 1u, 10u, 20u, 31u, 32u, 33u, 0xEEEEEEEEu, 0x05060708u, 0x01020304u, 41u, 0x2Du, 1u})
         Put(message, value);
     ASSERT_EQ(message.size(), 52u);
     Put(message, 77);
     PutWide(message, u"Sword", 1024);
-    PutWide(message, u"", 1024);
+    PutWide(message, u"tip", 1024);
     Put(message, 5);
     message.insert(message.end(), {1, 2, 3, 0});
     const auto list = web::ReadItemList(message);
@@ -153,6 +156,12 @@ TEST(WebMessages, ItemListsHoldWhatTheyCount)
     ASSERT_EQ(list->items.size(), 1u);
     EXPECT_EQ(list->items[0].id, 77);
     EXPECT_EQ(list->items[0].text, u"Sword");
+    EXPECT_EQ(list->view, 1);
+    EXPECT_THAT(list->values, ElementsAre(31, 32, 33));
+    EXPECT_EQ(list->wideValue, 0x0102030405060708u);
+    EXPECT_EQ(list->extra, 41);
+    EXPECT_EQ(list->flag, 0x2D);
+    EXPECT_EQ(list->items[0].secondText, u"tip");
     EXPECT_EQ(list->items[0].value, 5);
     EXPECT_THAT(list->items[0].flags, ElementsAre(1, 2, 3));
     message[48] = 2;
