@@ -1,4 +1,5 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "game/packets/commerce/AuctionPackets.h"
 #include "game/packets/commerce/LotteryPackets.h"
@@ -17,6 +18,8 @@ namespace id = sample::id;
 constexpr int kAuctionLeft = 16;
 constexpr int kAuctionTop = 88;
 constexpr int kAuctionWidth = 480;
+/// The height of the window's text.
+constexpr int kWorldFontHeight = 13;
 constexpr std::uint32_t kTicketColor = 0xF0E070;
 constexpr std::uint32_t kButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
 constexpr std::uint32_t kButtonLitColor = sample::interface::ui_colors::kButtonLit & 0xFFFFFF;
@@ -251,6 +254,22 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     });
     ASSERT_TRUE(bought && ColorAround(*bought, PlaceX(pelt - 60), PlaceY(pelt - 60), kPeltColor) > 30)
         << "the pelts in the bag";
+    // The bought lot leaves the list: the sword below it comes up into its row, and the count of the rest still
+    // fills two pages.
+    const auto closedUp = WaitForScreen("auction-closed-up", [](const ScreenDump& screen) {
+        return ColorAround(screen, kRowIconX, RowY(1), kSwordColor) > 20;
+    });
+    KeepPicture("auction-closed-up");
+    ASSERT_TRUE(closedUp && ColorAround(*closedUp, kRowIconX, RowY(1), kSwordColor) > 20) << "no blank row";
+    {
+        const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kWorldFontHeight, kLeft, kTop);
+        ASSERT_TRUE(text.Ok());
+        const std::vector<std::string> counts = {"59 found, sent in 2 pages of fifty",
+                                                 "59 found, sent in 1 page of fifty"};
+        const TextReading reading =
+            text.Read(*closedUp, kFound.left, kFound.top, kFound.right, kFound.bottom, kGreyTextColor, counts);
+        EXPECT_TRUE(reading.ReadsFirst()) << reading.Describe(counts);
+    }
 
     // On the sales tab the bag's first potions go into the sell slot and up for 30 gold for a day.
     ASSERT_TRUE(ClickUntilShown(AuctionX(276), AuctionY(46), "auction-sales", [](const ScreenDump& screen) {

@@ -58,9 +58,18 @@ local function Prices(kind, price, buyout)
   return Money(kind, price)
 end
 
--- The browse key, page and row of the list's row r in the current view.
+-- The browse key, page and row of the list's row r in the current view. An auction bought out or ended leaves the
+-- list, and the rows after it close up rather than leave its row blank.
 local function BrowseKey(r)
-  local key = AuctionFrame_View * AUCTION_ROWS + r - 1
+  local key = AuctionFrame_View * AUCTION_ROWS
+  local found = 0
+  for _ = 1, 2 * AUCTION_ROWS + 50 do
+    if GetAuctionBrowseItemInfo(math.floor(key / 50) + 1, key % 50 + 1) then
+      found = found + 1
+      if found == r then break end
+    end
+    key = key + 1
+  end
   return key, math.floor(key / 50) + 1, key % 50 + 1
 end
 
@@ -118,7 +127,8 @@ local function UpdateFilters()
   AuctionFrameSubName:SetText(AuctionFrame_SubType == 0 and "All" or (kinds[AuctionFrame_SubType] or ""))
   local total = GetAuctionBrowseMaxItems() or 0
   if total > 0 then
-    local pages = GetAuctionBrowseMaxPages() or 1
+    -- The house sends fifty a page: the pages that the count found fills, also after some of them left the list.
+    local pages = math.max(1, math.ceil(total / 50))
     AuctionFramePages:SetText(string.format("%d found, sent in %d %s of fifty", total, pages,
                                             pages == 1 and "page" or "pages"))
   else
@@ -282,6 +292,12 @@ end
 function AuctionFrame_History()
   local key = AuctionFrame_Selected
   if AuctionFrame_Tab == "SALES" then
+    -- The past prices of what lies in the sale's place, which the house is asked for.
+    if not GetAuctionItem() then
+      AuctionFrame_ShowHistory(false)
+      AuctionFrameHistory1:SetText("Put an item into the sale's place to see its past prices.")
+      return
+    end
     AuctionItemHistoryRequest()
   elseif key and AuctionFrame_Tab == "BROWSE" then
     AuctionBrowseHistoryRequest(key)
