@@ -79,6 +79,13 @@ constexpr std::int32_t kHairStyles[] = {id::kShortHair, id::kStreakedHair};
 constexpr std::int32_t kFaceStyles[] = {id::kCalmFace, id::kKeenFace};
 /// The body groups that the figure's look carries, in the order of the wire.
 constexpr std::size_t kLookScales = 11;
+/// Where a character's record keeps the look chosen at its creation: the body scales, the hair and skin colours, the
+/// face and the hair. A character made by the account's own data has no face or hair there, and is seen as it comes.
+constexpr std::size_t kRecordScalesAt = 96;
+constexpr std::size_t kRecordHairColorAt = 112;
+constexpr std::size_t kRecordSkinColorAt = 116;
+constexpr std::size_t kRecordFaceAt = 120;
+constexpr std::size_t kRecordHairAt = 124;
 constexpr std::size_t kItemSize = sizeof(ItemFieldStruct);
 
 /// The appearance shop and the traveller: the zone takes the look, the body shape and the horse's colours that the
@@ -136,6 +143,9 @@ public:
     void OnArrived() override
     {
         ZoneState& state = m_zone.State();
+        // The look chosen at the character's creation, or bought since, is the figure's in the world.
+        if (state.appearance.looksBought + state.appearance.shapesBought > 0 || ChosenLook())
+            ShowToBoth(BodyLook());
         if (!state.options.appearance)
             return;
         ZoneUnit traveller;
@@ -159,9 +169,6 @@ public:
         WriteAt(music, 8, std::int32_t{1});
         WriteTextAt(music, 16, track.size() + 1, track);
         m_zone.Defer([this, music] { m_zone.SendZone(music); });
-        // A look bought before is the figure's again when it comes back.
-        if (state.appearance.looksBought + state.appearance.shapesBought > 0)
-            ShowToBoth(BodyLook());
     }
 
 private:
@@ -240,22 +247,53 @@ private:
         return replies;
     }
 
-    /// The player's face and body as others see them: what was bought last, the rest as the player came.
-    ByteBuffer BodyLook() const
+    /// The record of the character in the world, when the account has it.
+    const ByteBuffer* Record()
+    {
+        const ZoneScript::Character* character = m_zone.FindCharacter(m_zone.State().currentKey);
+        return character && character->record.size() >= kRecordHairAt + 4 ? &character->record : nullptr;
+    }
+
+    /// Whether the character was made with a face and hair of its own choosing.
+    bool ChosenLook()
+    {
+        const ByteBuffer* record = Record();
+        return record &&
+               (ReadAt<std::int32_t>(*record, kRecordFaceAt) != 0 || ReadAt<std::int32_t>(*record, kRecordHairAt) != 0);
+    }
+
+    /// The player's face and body as others see them: what was bought last, the rest as the player was made, or as
+    /// the figure comes for a character made without a choice.
+    ByteBuffer BodyLook()
     {
         const ZoneState& state = m_zone.State();
         const ZoneAppearance& appearance = state.appearance;
         auto packet = NewRecord<PG_Move_LtoC_LookFace>();
         packet.GItemID = state.player.gItemId;
-        // A colour of 0 leaves the model's own; a style or a shape never bought is the one the player came with.
+        // A colour of 0 leaves the model's own.
         RoleLook look;
-        look.headItem = appearance.faceStyle != 0 ? appearance.faceStyle : std::int32_t{id::kCalmFace};
-        look.hairItem = appearance.hairStyle != 0 ? appearance.hairStyle : std::int32_t{id::kShortHair};
-        look.hairColor = appearance.hairColor;
-        look.skinColor = appearance.skinColor;
-        if (appearance.shapesBought == 0)
-            look.bodyScales.fill(100);
-        else
+        look.headItem = id::kCalmFace;
+        look.hairItem = id::kShortHair;
+        look.bodyScales.fill(100);
+        if (ChosenLook()) {
+            const ByteBuffer& record = *Record();
+            if (const auto face = ReadAt<std::int32_t>(record, kRecordFaceAt); face != 0)
+                look.headItem = face;
+            if (const auto hair = ReadAt<std::int32_t>(record, kRecordHairAt); hair != 0)
+                look.hairItem = hair;
+            look.hairColor = ReadAt<std::uint32_t>(record, kRecordHairColorAt);
+            look.skinColor = ReadAt<std::uint32_t>(record, kRecordSkinColorAt);
+            std::copy_n(record.begin() + kRecordScalesAt, kLookScales, look.bodyScales.begin());
+        }
+        if (appearance.faceStyle != 0)
+            look.headItem = appearance.faceStyle;
+        if (appearance.hairStyle != 0)
+            look.hairItem = appearance.hairStyle;
+        if (appearance.hairColor != 0)
+            look.hairColor = appearance.hairColor;
+        if (appearance.skinColor != 0)
+            look.skinColor = appearance.skinColor;
+        if (appearance.shapesBought != 0)
             std::copy_n(appearance.shape.begin(), kLookScales, look.bodyScales.begin());
         static_assert(sizeof look == sizeof packet.look);
         std::memcpy(packet.look, &look, sizeof look);

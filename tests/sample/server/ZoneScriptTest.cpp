@@ -7,11 +7,14 @@
 #include "game/packets/login/LoginPackets.h"
 #include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/MovePackets.h"
+#include "game/sprites/RoleSprite.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "net/session/CliNetTavik.h"
 #include "sample/gamedata/CraftingData.h"
+#include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ZoneWire.h"
 #include "sample/world/SampleZone.h"
 #include "support/TempFolder.h"
 #include "support/session/LoopbackTest.h"
@@ -305,6 +308,35 @@ TEST_F(ZoneScriptTest, AChannelMoveIntoOneWithRoomIsMadeWhenItsCountRunsOutAndEv
     EXPECT_EQ(ask(0), Hex("DC010000 01000000 01000000"));
 }
 
+TEST_F(ZoneScriptTest, ACharacterIsSeenInTheWorldWithTheLookChosenAtItsCreation)
+{
+    // The look comes to the client as the figure's face and hair record.
+    Start({}, {PG_Move_LtoC_LookFace::kPGId});
+    LogIn();
+    ListCharacters();
+    ByteBuffer create = Request(207, 1708, {{4, 1}});
+    std::memcpy(create.data() + 8 + 4, "Greyla", 6);
+    sample::wire::WriteAt(create, 8 + 112, std::uint32_t{0xFFB4B4B4});
+    sample::wire::WriteAt(create, 8 + 116, std::uint32_t{0xFFC89070});
+    sample::wire::WriteAt(create, 8 + 120, std::int32_t{sample::id::kKeenFace});
+    sample::wire::WriteAt(create, 8 + 124, std::int32_t{sample::id::kStreakedHair});
+    std::memset(create.data() + 8 + 96, 90, 11);
+    manager.SendToSrv(ZoneScript::kMasterServerId, create);
+    EXPECT_THAT(Await(1), ElementsAre("208 from 1"));
+
+    EnterWorld(kZoneUnits, 102);
+    AwaitPackets(PG_Move_LtoC_LookFace::kPGId);
+    const auto shown = Read<PG_Move_LtoC_LookFace>(received[PG_Move_LtoC_LookFace::kPGId].back());
+    EXPECT_EQ(shown.GItemID, zone->Player().gItemId);
+    RoleLook look;
+    std::memcpy(&look, shown.look, sizeof look);
+    EXPECT_EQ(look.headItem, sample::id::kKeenFace);
+    EXPECT_EQ(look.hairItem, sample::id::kStreakedHair);
+    EXPECT_EQ(look.hairColor, 0xFFB4B4B4u);
+    EXPECT_EQ(look.skinColor, 0xFFC89070u);
+    EXPECT_EQ(look.bodyScales[0], 90);
+}
+
 TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
 {
     Start();
@@ -337,12 +369,15 @@ TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(echo.data() + 92)), "hello");
     EXPECT_THAT(zone->SaidLines(), ElementsAre("hello"));
 
-    // Logging out of the world goes back to the character list.
+    // Logging out of the world goes back to the character list. The zone's server stays connected, as after a
+    // camp: a zone lost at the character screen would end in the client's logout from the realm.
     events.clear();
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(15, 4));
     AwaitPackets(220);
-    TakeTurnsUntil([&] { Step(); }, [&] { return std::ranges::count(events, "down 2") > 0; });
-    EXPECT_FALSE(zone->IsInWorld());
+    TakeTurnsUntil([&] { Step(); }, [&] { return !zone->IsInWorld(); });
+    for (int turn = 0; turn < 20; ++turn)
+        Step();
+    EXPECT_EQ(std::ranges::count(events, "down 2"), 0);
 }
 
 TEST_F(ZoneScriptTest, TheAccountFileKeepsTheCharactersTheirLevelAndTheirSettingsForTheNextServer)

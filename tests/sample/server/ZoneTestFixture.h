@@ -172,9 +172,9 @@ protected:
     }
 
     /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
-    void EnterWorld(std::size_t units = kZoneUnits)
+    void EnterWorld(std::size_t units = kZoneUnits, std::int32_t key = 101)
     {
-        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, key}}));
         ASSERT_THAT(Await(3), ElementsAre("218 from 1", "up 2 Zone", "10 from 2"));
         for (std::int32_t type = 0; type < 14; ++type)
             manager.SendToSrv(ZoneScript::kZoneServerId, Request(933, 8, {{4, type}}));
