@@ -162,6 +162,8 @@ TEST(RendererWire, AHoverMessageCarriesItsBlocksAndATypedValue)
     integer.integer = 42;
     const ByteBuffer message = HoverItemMessage(1, AsBytes(object), AsBytes(method), integer);
     ASSERT_EQ(message.size(), 20u + 5u + 12u + 12u);
+    EXPECT_EQ(WordAt(message, 0), 22u);
+    EXPECT_EQ(WordAt(message, 4), 1u);
     EXPECT_EQ(WordAt(message, 8), 5u);
     EXPECT_EQ(WordAt(message, 12), 12u);
     EXPECT_EQ(WordAt(message, 16), 12u);

@@ -34,6 +34,14 @@ public:
     }
     void OnDisconnect() override { seen.push_back("disconnect"); }
     void OnCursorChanged(std::int32_t status) override { seen.push_back("cursor " + std::to_string(status)); }
+    void OnItemList(const web::ItemList& list) override
+    {
+        seen.push_back("items " + std::to_string(list.view) + " " + std::to_string(list.items.size()));
+    }
+    void OnHoverItem(const web::HoverItem& hover) override
+    {
+        seen.push_back("hover " + std::to_string(hover.view) + " " + std::to_string(hover.value.integer));
+    }
     void OnPing() override
     {
         ISkWebBrowser::OnPing();
@@ -169,13 +177,24 @@ TEST(WebHost, MessagesWithoutAHandlerOrTooShortAreIgnored)
     server.Send(std::string("\x04\0\0\0", 4));
     server.Send(std::string("\x01\0\0\0\x02\0", 6));
     server.Send(std::string("\x04\0\0\0\0\0\0\0", 8));
+    // An item list without items, then one cut before its count; a hover of an integer, then one cut in its blocks.
+    std::string list("\x14\0\0\0\x02\0\0\0", 8);
+    list.resize(52, '\0');
+    server.Send(list);
+    server.Send(list.substr(0, 48));
+    const std::string hover("\x16\0\0\0\x03\0\0\0\0\0\0\0\0\0\0\0\x0c\0\0\0"
+                            "\x02\0\0\0\x04\0\0\0\x07\0\0\0",
+                            32);
+    server.Send(hover);
+    server.Send(hover.substr(0, 28));
     server.Send(std::string("\x0a\0\0\0", 4));
     for (int i = 0; i < 5000 && browser.pings == 0; ++i) {
         processor.Pump();
         platform::SleepMs(1);
     }
     EXPECT_EQ(browser.pings, 1);
-    EXPECT_THAT(browser.seen, ElementsAre("cursor 0")) << "a short texture and a short cursor are dropped";
+    EXPECT_THAT(browser.seen, ElementsAre("cursor 0", "items 2 0", "hover 3 7"))
+        << "a short texture, cursor, title, item list and hover are dropped";
     processor.Pump();
     EXPECT_FALSE(server.HasMessage()) << "no acknowledgement for a dropped picture";
 }

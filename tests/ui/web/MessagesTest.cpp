@@ -54,8 +54,23 @@ TEST(WebMessages, ClientMessagesAreLaidOutByteForByte)
               Bytes({16, 0, 0, 0, 7, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 'g', 'a', 'm', 'e', 0, 'g', 'o', 0, 0, 0, 0, 0}));
     EXPECT_EQ(web::Message(web::ToRenderer::Mouse, {5, -120, 0}),
               Bytes({0, 0, 0, 0, 5, 0, 0, 0, 0x88, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
-    EXPECT_EQ(web::Message(web::ToRenderer::Reset, {0, 0}).size(), 12u);
-    EXPECT_EQ(web::Message(web::ToRenderer::Ping), Bytes({9, 0, 0, 0}));
+    // Every fixed message with its id, as the wire numbers them.
+    using web::ToRenderer;
+    const std::pair<ByteBuffer, ByteBuffer> fixed[] = {
+        {web::Message(ToRenderer::Key, {1, 8, 14}), Bytes({1, 0, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 14, 0, 0, 0})},
+        {web::Message(ToRenderer::FocusView, {3}), Bytes({4, 0, 0, 0, 3, 0, 0, 0})},
+        {web::Message(ToRenderer::TextureReceived), Bytes({5, 0, 0, 0})},
+        {web::Message(ToRenderer::Refresh), Bytes({6, 0, 0, 0})},
+        {web::Message(ToRenderer::Ping), Bytes({9, 0, 0, 0})},
+        {web::Message(ToRenderer::ViewScale, {150}), Bytes({10, 0, 0, 0, 150, 0, 0, 0})},
+        {web::Message(ToRenderer::Resize, {1016, 655}), Bytes({11, 0, 0, 0, 0xF8, 3, 0, 0, 0x8F, 2, 0, 0})},
+        {web::Message(ToRenderer::Reset, {0, 0}), Bytes({12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {web::Message(ToRenderer::RemoveView, {2}), Bytes({13, 0, 0, 0, 2, 0, 0, 0})},
+        {web::Message(ToRenderer::SelectMenuItem, {2, 1}), Bytes({14, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0})},
+        {web::Message(ToRenderer::ClearCookie, {1}), Bytes({17, 0, 0, 0, 1, 0, 0, 0})},
+    };
+    for (const auto& [built, expected] : fixed)
+        EXPECT_EQ(built, expected) << "message " << int(expected[0]);
 }
 
 TEST(WebMessages, ATextureIsTakenOnlyWhenItsSizesAgree)
