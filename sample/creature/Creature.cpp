@@ -40,7 +40,6 @@ constexpr std::array<Joint, kBoneCount> kJoints = {{
 }};
 
 constexpr float kFramesPerSecond = 30.0f;
-constexpr std::uint32_t kBristles = 0xFF5A4030;
 constexpr std::uint32_t kTusks = 0xFFF0E8D0;
 
 CSkVector3 LocalPosition(Bone bone)
@@ -63,16 +62,15 @@ Rig MakeRig()
     return rig;
 }
 
-Shape Body()
+Shape Body(std::uint32_t coat)
 {
-    Shape body = Shape::Box({6, 5, 11}).Moved({0, 6, 0}).Colored(kBristles).BoundTo(kBody);
-    body +=
-        (Shape::Box({4, 3.5f, 4}).Colored(kBristles) + Shape::Cone(0.4f, 2, 6).Moved({1.2f, -1, -2}).Colored(kTusks))
-            .Moved({0, 7, -7})
-            .BoundTo(kHead);
+    Shape body = Shape::Box({6, 5, 11}).Moved({0, 6, 0}).Colored(coat).BoundTo(kBody);
+    body += (Shape::Box({4, 3.5f, 4}).Colored(coat) + Shape::Cone(0.4f, 2, 6).Moved({1.2f, -1, -2}).Colored(kTusks))
+                .Moved({0, 7, -7})
+                .BoundTo(kHead);
     for (const Bone leg : {kFrontLeft, kFrontRight, kBackLeft, kBackRight}) {
         const CSkVector3 hip = kJoints[leg].position;
-        body += Shape::Cylinder(0.8f, 4, 8).Moved({hip.x, 0, hip.z}).Colored(kBristles).BoundTo(leg);
+        body += Shape::Cylinder(0.8f, 4, 8).Moved({hip.x, 0, hip.z}).Colored(coat).BoundTo(leg);
     }
     return body;
 }
@@ -150,7 +148,7 @@ std::span<const std::string_view> MotionNames()
     return kNames;
 }
 
-SkRef<CSkHierarchy_GR2> MakeBoarSkeleton()
+SkRef<CSkHierarchy_GR2> MakeBoarSkeleton(std::uint32_t coat)
 {
     const auto skeleton = MakeHierarchy(MakeRig());
     skeleton->SetObjectName("skeleton");
@@ -159,17 +157,17 @@ SkRef<CSkHierarchy_GR2> MakeBoarSkeleton()
     model->SetOption(SkEntityOption::Skinned, 1);
     const auto material = MakeMaterial({});
     material->SetSkinned(true);
-    const auto mesh = Body().ToMesh();
+    const auto mesh = Body(coat).ToMesh();
     mesh->SetBounds({{0, 6, 0}, 12});
     model->AddMesh(*mesh, *material);
     skeleton->AddChild(*model);
     return skeleton;
 }
 
-std::string AddBoar(PackageWriter& package, const std::string& name)
+std::string AddBoar(PackageWriter& package, const std::string& name, std::uint32_t coat)
 {
     const std::string stem = "model\\creature\\" + name + "\\" + name;
-    package.AddObject(stem + "_body.ros", *MakeBoarSkeleton());
+    package.AddObject(stem + "_body.ros", *MakeBoarSkeleton(coat));
 
     const auto node = SkNew<CSkACTTemplateNode>();
     node->SetResourcePath(stem + "_body.ros");

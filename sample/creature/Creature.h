@@ -10,6 +10,7 @@
 #include "engine/animation/ACTTemplate.h"
 #include "engine/animation/HierarchyGR2.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -22,9 +23,13 @@ namespace sample::creature {
 /// "stand_idle01", "walk_forward", "run_forward", "death", "dead" and its bite, "unarmed_attack01".
 std::span<const std::string_view> MotionNames();
 
-/// With its body bound to the bones.
-SkRef<CSkHierarchy_GR2> MakeBoarSkeleton();
-/// Its motions' animations and its template; the template's path is the answer.
-std::string AddBoar(PackageWriter& package, const std::string& name);
+/// The colour of its bristles, unless another coat is asked for.
+inline constexpr std::uint32_t kBoarCoat = 0xFF5A4030;
+
+/// With its body bound to the bones, in a coat of that colour.
+SkRef<CSkHierarchy_GR2> MakeBoarSkeleton(std::uint32_t coat = kBoarCoat);
+/// Its motions' animations and its template; the template's path is the answer. Each name is a figure of its own,
+/// so that beasts of one body may wear coats of their own.
+std::string AddBoar(PackageWriter& package, const std::string& name, std::uint32_t coat = kBoarCoat);
 
 } // namespace sample::creature

@@ -9,13 +9,16 @@ namespace {
 
 void AddPets(GameDataSet& data)
 {
-    // The cubs look like the meadow's wolf, and have its name in the pet window until they are named.
+    // The cubs have the meadow's wolf's shape in coats of their own, and its name in the pet window until they are
+    // named.
     // Their talents are the skills they are born with: the wolves bite, the fox howls.
     for (const auto& [cub, name, talent] : {std::tuple{+pet_id::kWolfCub, "Wolf Cub", +pet_id::kBite},
                                             std::tuple{+pet_id::kFoxCub, "Fox Cub", +pet_id::kHowl},
                                             std::tuple{+pet_id::kOldWolf, "Old Wolf", +pet_id::kBite}}) {
         GameObjDbStructEx& creature = data.Add(ObjectKind::NPC, cub, name);
-        creature.ImageID = data.Object(id::kWolf).ImageID;
+        const ImageBody wolf = data.Object(data.Object(id::kWolf).ImageID).Image;
+        creature.ImageID = ImageIdOf(cub);
+        data.Add(ObjectKind::Image, creature.ImageID).Image = wolf;
         creature.NPC.Level = 1;
         creature.NPC.Spells[0].SpellMagic = talent;
     }

@@ -7,6 +7,7 @@
 #include "platform/text/Ascii.h"
 #include "sample/creature/Creature.h"
 #include "sample/effects/Effects.h"
+#include "sample/gamedata/SampleCompanions.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/humanoid/Humanoid.h"
 #include "sample/humanoid/Paperdoll.h"
@@ -183,10 +184,14 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
     show(id::kWomanModel, woman);
     show(id::kWolf, wolf);
     show(id::kGreymaw, wolf);
+    // The pets: a grey wolf cub, a red fox cub and a dark old wolf, each its own figure.
+    show(pet_id::kWolfCub, creature::AddBoar(models, "wolfcub", 0xFF8C8C84));
+    show(pet_id::kFoxCub, creature::AddBoar(models, "foxcub", 0xFFC8642A));
+    show(pet_id::kOldWolf, creature::AddBoar(models, "oldwolf", 0xFF3A3A40));
     // The herb patch: a low green tuft by the water.
     show(id::kHerbPatch, effects::AddDummy(models, "herbpatch", 0xFF3C9A3C, 12.0f));
-    // The ballista: a tall frame of painted timber, whose gunner stands on its top.
-    show(id::kBallista, effects::AddDummy(models, "ballista", 0xFFB03C8C, 15.0f));
+    // The ballista: a tall frame of dark stained timber, whose gunner stands on its top.
+    show(id::kBallista, effects::AddDummy(models, "ballista", 0xFF7A3E24, 15.0f));
     // The marks over the heads of quest NPCs: gold where a quest is offered, cyan where one is handed in, grey for
     // one under way or out of reach, pink and blue for repeatable ones.
     constexpr std::pair<const char*, std::uint32_t> kQuestMarks[] = {

@@ -70,6 +70,9 @@ ByteBuffer Spawn(const ZoneUnit& unit, bool isPlayer, std::int32_t dbid)
     WriteAt(packet, 84, isPlayer ? kPlayerSpeed : kZoneWalkSpeed);
     WriteAt(packet, 88, unit.level);
     WriteAt(packet, 104, std::int32_t{isPlayer ? (unit.job != 0 ? unit.job : kWarriorClass) : 0});
+    // A player's figure tells its sex: the women's model is a woman's, as the client describes her.
+    if (isPlayer)
+        WriteAt(packet, 172, std::int32_t{unit.objectId == id::kWomanModel ? 1 : 0});
     // A player comes into view with its title, also into the view of its own client after a change of zone.
     WriteAt(packet, 120, unit.title);
     packet[160] = unit.title != 0 ? 1 : 0;

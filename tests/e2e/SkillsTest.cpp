@@ -122,7 +122,7 @@ constexpr int ImplementButtonX(int button)
     return kImplementLeaveX + button * 40;
 }
 constexpr int kImplementButtonY = kImplementBarBox.top + 8 + 18;
-constexpr std::uint32_t kBallistaColor = 0xB03C8C;
+constexpr std::uint32_t kBallistaColor = 0x7A3E24;
 constexpr std::uint32_t kBallistaBoltColor = 0xE0E040;
 constexpr std::uint32_t kFirePotColor = 0xFF6010;
 constexpr std::uint32_t kLeaveColor = 0x40E0A0;

@@ -18,6 +18,10 @@ constexpr float kLeastDistance = 5.0f;
 constexpr float kEyeRadius = 2.0f;
 constexpr float kPullInStep = 0.5f;
 constexpr int kMaxPullInSteps = 8;
+/// What the eye passes through: water, whose surface the eye of a swimmer's camera crosses, the sheets placed like
+/// it, and whatever nothing is stopped by.
+constexpr std::uint32_t kSeenThrough =
+    SkCollisionFlags::kWater | SkCollisionFlags::kPlainSurface | SkCollisionFlags::kPassable;
 
 } // namespace
 
@@ -94,6 +98,7 @@ float CSkController_Camera::GetDistance() const
 std::optional<float> CSkController_Camera::SegmentDistance() const
 {
     CSkCollisionQuery_Segment_Nearest query(CSkSegment3::Between(m_camera->GetTarget(), m_camera->GetPosition()));
+    query.excludeMask = kSeenThrough;
     Ask(query);
     return query.hit ? std::optional(std::max(GetDistance() * query.parameter, kLeastDistance)) : std::nullopt;
 }
@@ -107,6 +112,7 @@ std::optional<float> CSkController_Camera::SphereDistance() const
     std::optional<float> nearest;
     for (int step = 0; step < kMaxPullInSteps; ++step) {
         CSkCollisionQuery_Sphere_HitTest query(CSkSphere{eye, kEyeRadius});
+        query.excludeMask = kSeenThrough;
         Ask(query);
         if (!query.hit)
             break;

@@ -1,5 +1,6 @@
 #include "engine/renderer/CameraController.h"
 
+#include "engine/collision/CollisionQuery.h"
 #include "engine/collision/MeshStructures.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/CameraEntity.h"
@@ -20,13 +21,18 @@ protected:
         controller->SetTarget(camera.Get());
     }
 
-    /// A wall that faces the target from this far behind it.
-    void PutWallAt(float distance)
+    /// A wall that faces the target from this far behind it, its triangles carrying those user flags.
+    void PutWallAt(float distance, std::uint32_t flags = 0)
     {
         const SkRef<CSkMesh> mesh = sample::Shape::Quad(100, 100).InsideOut().ToMesh();
         // The structure that a mesh builds for itself does not answer sphere tests.
         const auto structure = SkNew<CSkCollisionStructure_Quadtree>();
         structure->BuildFromMesh(mesh.Get());
+        if (flags != 0) {
+            CSkCollisionQuery_User_Flag_Set flagging;
+            flagging.flagValues = flagging.flagMask = flags;
+            structure->QueryCollision(flagging);
+        }
         mesh->SetCollisionStructure(structure.Get());
         const auto wall = SkNew<CSkModel>();
         wall->AddMesh(*mesh, *sample::MakeMaterial(""));
@@ -58,6 +64,19 @@ TEST_F(CameraController, PullsInAtOnceAndDriftsBackOut)
     // Each of the two tests of an update that finds nothing lets it out by a step.
     EXPECT_NEAR(DistanceAfter(0.1f), before + 2, 1e-4f);
     EXPECT_NEAR(DistanceAfter(0.1f, 20), 20, 1e-4f);
+}
+
+TEST_F(CameraController, SeesThroughWaterAndWhatNothingIsStoppedBy)
+{
+    // A swimmer's eye behind the water's surface, or behind a sheet placed like it, stays where it is.
+    for (const std::uint32_t flags :
+         {SkCollisionFlags::kWater, SkCollisionFlags::kPlainSurface, SkCollisionFlags::kPassable}) {
+        PutWallAt(12.2f, flags);
+        EXPECT_NEAR(DistanceAfter(0.02f, 5), 20, 1e-4f) << flags;
+    }
+    // Another flag is a solid wall's.
+    PutWallAt(12.2f, 0x10);
+    EXPECT_LT(DistanceAfter(0.02f), 10.3f);
 }
 
 TEST_F(CameraController, NeverComesNearerThanFiveUnits)

@@ -977,6 +977,47 @@ TEST_F(SampleUi, TheKeyBindingsNameTheirActionsAndRunOnTheirKeys)
 
 } // namespace
 
+TEST_F(SampleUi, TheKeysWindowNamesItsActionsAsksBelowItsRowsAndStandsBesideTheOptions)
+{
+    LoadWorld();
+    Run("Bound = { TOGGLECHARACTER0 = 'F7', TOGGLEBACKPACK = 'SHIFT+B' } "
+        "Listed = { 'MOVEFORWARD', 'TOGGLECHARACTER0', 'ACTIONBAR1BUTTON5' } "
+        "function GetNumBindings() return 30 end "
+        "function GetBindings(i) if i > 30 then return nil end return 'H', Listed[(i - 1) % 3 + 1], 'W', nil end "
+        "function GetBindingKey(name) return Bound[name] end");
+    Run("OptionsFrame:Show() KeyBindingsFrame:Show()");
+    // Each action by its name, not by the binding's.
+    EXPECT_EQ(Eval("KeyBindingsFrameRow1Name:GetText()"), "Move forward");
+    EXPECT_EQ(Eval("KeyBindingsFrameRow2Name:GetText()"), "Character");
+    EXPECT_EQ(Eval("KeyBindingsFrameRow3Name:GetText()"), "Action button 5");
+    Run("KeyBindings_Choose(11)");
+    EXPECT_EQ(Eval("KeyBindingsFramePrompt:GetText()"), "Key for Character:");
+    Draw();
+    // The line that asks for the key and its box stand below the last row; the window is clear of the options.
+    EXPECT_FALSE(Shown("KeyBindingsFrameRow12"));
+    const Picture::Box lastRow = BoxOf("KeyBindingsFrameRow11");
+    EXPECT_GE(BoxOf("KeyBindingsFramePrompt").top, lastRow.bottom);
+    EXPECT_GE(BoxOf("KeyBindingsFrameKey").top, lastRow.bottom);
+    EXPECT_LE(BoxOf("KeyBindingsFrameKey").bottom, BoxOf("KeyBindingsFramePage").top);
+    const Picture::Box keys = BoxOf("KeyBindingsFrame");
+    const Picture::Box options = BoxOf("OptionsFrame");
+    EXPECT_TRUE(keys.left >= options.right || keys.right <= options.left) << "beside the options";
+    EXPECT_LE(keys.right, int(kWidth));
+
+    // The menu bar names the keys that its windows are bound to now.
+    Event("UPDATE_BINDINGS");
+    EXPECT_EQ(Eval("MenuBarButton1Key:GetText()"), "F7");
+    EXPECT_EQ(Eval("MenuBarButton2Key:GetText()"), "S-B");
+
+    // The camp counts down in seconds, the last one a second.
+    Run("arg2 = '2'");
+    Event("FORCE_DIALOG_SHOW", "CAMP");
+    EXPECT_EQ(Eval("CampFrameText:GetText()"), "Logging out in 2 seconds");
+    Run("arg2 = '1'");
+    Event("FORCE_DIALOG_SHOW", "CAMP");
+    EXPECT_EQ(Eval("CampFrameText:GetText()"), "Logging out in 1 second");
+}
+
 TEST_F(SampleUi, TheUnlockQuestionSendsThePasswordWithTheUnlockAndForgetsIt)
 {
     LoadWorld();

@@ -4,6 +4,7 @@
 #include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCompanions.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneItemWire.h"
 
 #include <cmath>
@@ -54,6 +55,17 @@ protected:
         return answers.empty() || answers.back().size() <= offset ? 0xFF : answers.back()[offset];
     }
 };
+
+TEST(SampleCompanions, EachKindOfPetHasAFigureOfItsOwn)
+{
+    const sample::GameDataSet data = sample::MakeSampleGameData();
+    std::set<std::int32_t> images{data.Object(sample::id::kWolf).ImageID};
+    for (const std::int32_t pet : {+sample::pet_id::kWolfCub, +sample::pet_id::kFoxCub, +sample::pet_id::kOldWolf}) {
+        const std::int32_t image = data.Object(pet).ImageID;
+        EXPECT_TRUE(images.insert(image).second) << pet << " shares its figure";
+        EXPECT_EQ(data.Object(image).Kind, ObjectKind::Image) << pet;
+    }
+}
 
 TEST_F(ZoneCompanionsTest, AnEggHatchesGoesBackIntoItsEggAndJoinsTheBookOnce)
 {

@@ -521,6 +521,17 @@ TEST_F(ZoneScriptTest, TheChoicesCharactersJoinTheKeptOnesAtEveryStartAndAreNotK
     EXPECT_THAT(names(plain), ElementsAre("Aria", "Brannoc"));
 }
 
+TEST(ZonePacketsTest, APlayersSpawnTellsItsSexByItsFigure)
+{
+    sample::ZoneUnit woman;
+    woman.objectId = sample::id::kWomanModel;
+    sample::ZoneUnit man;
+    man.objectId = sample::id::kManModel;
+    EXPECT_EQ(WordAt(sample::zone_packets::Spawn(woman, true, 202), 172), 1)
+        << "a woman, as Alda and the traveller are";
+    EXPECT_EQ(WordAt(sample::zone_packets::Spawn(man, true, 101), 172), 0);
+}
+
 TEST_F(ZoneScriptTest, SendsNoPacketShorterThanTheClientsRecordOfIt)
 {
     // The client drops a packet that is shorter than its record; the server writes its bytes on its own.

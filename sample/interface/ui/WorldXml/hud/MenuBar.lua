@@ -7,16 +7,16 @@ local function ToggleGameMenu()
 end
 
 MenuBar_Entries = {
-  {label = "Char", key = "C", open = function() ToggleCharacter() end},
-  {label = "Bag", key = "B", open = function() ToggleBackpack() end},
-  {label = "Skills", key = "K", open = function() SkillBook_Toggle() end},
-  {label = "Quests", key = "L", open = function() ToggleQuestBook() end},
-  {label = "Map", key = "M", open = function() WorldMap_Toggle() end},
-  {label = "Friends", key = "O", open = function() FriendsFrame_Toggle() end},
-  {label = "Guild", key = "G", open = function() GuildRoster_Toggle() end},
-  {label = "Craft", key = "J", open = function() CraftFrame_Toggle() end},
-  {label = "Pets", key = "P", open = function() PetFrame_Toggle() end},
-  {label = "Menu", key = "Esc", open = ToggleGameMenu},
+  {label = "Char", key = "C", action = "TOGGLECHARACTER0", open = function() ToggleCharacter() end},
+  {label = "Bag", key = "B", action = "TOGGLEBACKPACK", open = function() ToggleBackpack() end},
+  {label = "Skills", key = "K", action = "TOGGLESPELLBOOK", open = function() SkillBook_Toggle() end},
+  {label = "Quests", key = "L", action = "TOGGLEQUESTBOOK", open = function() ToggleQuestBook() end},
+  {label = "Map", key = "M", action = "TOGGLEWORLDMAP", open = function() WorldMap_Toggle() end},
+  {label = "Friends", key = "O", action = "TOGGLESOCIALFRAME", open = function() FriendsFrame_Toggle() end},
+  {label = "Guild", key = "G", action = "TOGGLEGUILD", open = function() GuildRoster_Toggle() end},
+  {label = "Craft", key = "J", action = "TOGGLECRAFTFRAME", open = function() CraftFrame_Toggle() end},
+  {label = "Pets", key = "P", action = "TOGGLEPETFRAME", open = function() PetFrame_Toggle() end},
+  {label = "Menu", key = "Esc", action = "TOGGLEGAMEMENU", open = ToggleGameMenu},
 }
 
 -- The windows that come to the front when they open and that Escape closes, the one in front first. Dialogs that
@@ -59,6 +59,7 @@ function MenuBar_OnLoad(this)
     end
   end
   this:RegisterEvent("VARIABLES_LOADED")
+  this:RegisterEvent("UPDATE_BINDINGS")
   this:RegisterEvent("SYS_WINDOWS_RESIZE")
   this:RegisterEvent("SCREEN_RESIZE")
 end
@@ -70,7 +71,26 @@ local BUTTON_STEP_X, BUTTON_STEP_Y = 44, 34
 local LEFT, GAP = 16, 8
 local CHAT_WIDTH = 440
 
+-- Each button names the key that its action is bound to now, or the one it starts with.
+local KEY_SHORT = {ESCAPE = "Esc"}
+
+function MenuBar_ShowKeys()
+  for index, entry in ipairs(MenuBar_Entries) do
+    local key = getglobal("MenuBarButton" .. index .. "Key")
+    if key then
+      local bound = entry.action and GetBindingKey(entry.action)
+      if bound then
+        bound = KEY_SHORT[bound] or bound
+        bound = string.gsub(string.gsub(string.gsub(bound, "SHIFT%+", "S-"), "CTRL%+", "C-"), "ALT%+", "A-")
+      end
+      bound = bound or entry.key
+      key:SetText(bound)
+    end
+  end
+end
+
 function MenuBar_Fit()
+  MenuBar_ShowKeys()
   if not (MainActionBar and ChatPanel) then
     return
   end

@@ -49,7 +49,9 @@ end
 CampFrame_Left = 0
 
 local function CampFrame_Show()
-  CampFrameText:SetText(string.format("Logging out in %d seconds", math.ceil(CampFrame_Left)))
+  local seconds = math.ceil(CampFrame_Left)
+  CampFrameText:SetText(string.format(seconds == 1 and "Logging out in %d second" or "Logging out in %d seconds",
+                                      seconds))
 end
 
 function CampFrame_OnEvent(event)
