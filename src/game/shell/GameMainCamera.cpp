@@ -2,6 +2,7 @@
 
 #include "engine/collision/CollisionContainer.h"
 #include "engine/collision/CollisionQuery.h"
+#include "engine/core/Numeric.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Sphere.h"
@@ -31,6 +32,9 @@ constexpr float kShotSpeed = 150.0f; ///< units per second at a motion scale of 
 constexpr float kShotLead = 0.2f;    ///< seconds taken off a flight
 constexpr float kPolyLineFlight = 0.2f;
 constexpr float kArcStep = 15.0f; ///< units of straight line per step of an arc's length
+/// At most this many steps measure an arc: more would only add to the time, not to the length, and a shot at a
+/// target placed ever so far away would hold the frame for seconds.
+constexpr std::int32_t kMaxArcSteps = 65536;
 
 bool InRange(std::int32_t value, std::int32_t low, std::int32_t high)
 {
@@ -75,7 +79,7 @@ float ParabolaPathLength(const CSkVector3& from, const CSkVector3& to, float arc
     const float distance = (to - from).Magnitude();
     if (arcHeight == 0.0f)
         return distance;
-    const auto steps = static_cast<std::int32_t>(distance / kArcStep);
+    const std::int32_t steps = std::min(FloatToInt(distance / kArcStep), kMaxArcSteps);
     if (steps <= 0)
         return 0.0f;
     float length = 0.0f;

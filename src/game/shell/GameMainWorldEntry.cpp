@@ -1,6 +1,7 @@
 #include "game/shell/GameMain.h"
 #include "game/windows/skills/ActionFrame.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
@@ -92,7 +93,7 @@ void CGameMain::SetPlayerSprite(CRoleSprite* sprite, const CSkVector3& position,
     m_movement.sentFacing = facing;
     m_movement.travelTime = 0.0f;
     m_identity.lastGroundHeight = position.y;
-    m_identity.lastGroundLevel = static_cast<std::int32_t>(position.y);
+    m_identity.lastGroundLevel = FloatToInt(position.y);
 
     CRoleSprite* current = GetPlayerSprite();
     if (sprite != current) {
@@ -133,7 +134,7 @@ void CGameMain::SetPlayerPosition(const CSkVector3& position)
     m_movement.sentPosition = mover->GetPosition();
     m_movement.travelTime = 0.0f;
     m_identity.lastGroundHeight = position.y;
-    m_identity.lastGroundLevel = static_cast<std::int32_t>(position.y);
+    m_identity.lastGroundLevel = FloatToInt(position.y);
     StopClickMove();
     ClearPathMove();
     m_identity.cameraAnchor = position;

@@ -95,6 +95,16 @@ TEST(PlayerMovementFigures, ArcLengths)
     EXPECT_NEAR(ParabolaPathLength(from, {30.0f, 0.0f, 0.0f}, 10.0f), 2.0f * std::sqrt(325.0f), 1e-4f);
 }
 
+TEST(PlayerMovementFigures, AnArcToATargetFarBeyondTheWorldIsMeasuredInFewStepsAndKeepsItsLength)
+{
+    // A sprite's position is what the server placed it at; more steps than a whole number holds are cut short.
+    const CSkVector3 from{0.0f, 0.0f, 0.0f};
+    for (const float far : {1.0e9f, 4.0e10f, 1.0e18f}) {
+        SCOPED_TRACE(far);
+        EXPECT_NEAR(ParabolaPathLength(from, {far, 0.0f, 0.0f}, 50.0f), far, far * 0.01f);
+    }
+}
+
 TEST_F(PlayerControlTest, MovementKeysAndAutoRun)
 {
     game.SetAutoRun(0);
@@ -231,6 +241,14 @@ TEST_F(PlayerControlTest, ActionStateIsReportedOnChangeOnly)
     EXPECT_FALSE(game.SendActionState());
     player.SetSitting(false);
     EXPECT_TRUE(game.SendActionState());
+}
+
+TEST_F(PlayerControlTest, ThePlayerPlacedAtAHeightNoWholeNumberHoldsStaysThere)
+{
+    for (const float height : {1.39e10f, -1.39e10f}) {
+        game.SetPlayerPosition({0.0f, height, 0.0f});
+        EXPECT_EQ(player.GetPosition().y, height);
+    }
 }
 
 TEST_F(PlayerControlTest, PositionReportNeedsTwoUnitsAndATenthOfASecond)

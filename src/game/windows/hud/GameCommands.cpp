@@ -690,7 +690,7 @@ int UseSelfRevive(lua_State* /*lua*/)
 
 int GetResurrectTimeRemaining(lua_State* lua)
 {
-    return PushNumber(lua, Game() ? static_cast<std::int32_t>(Game()->GetDeathTimer()) : 0);
+    return PushNumber(lua, Game() ? FloatToInt(Game()->GetDeathTimer()) : 0);
 }
 
 int BrithRevive(lua_State* /*lua*/)

@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+
 namespace {
 
 using platform::MessageId;
@@ -394,6 +396,9 @@ TEST_F(GameControlTest, TheCommandsForwardToTheGame)
     EXPECT_EQ(Call("HasSelfRevive()"), "false");
     game.OnPlayerDead(true, 30);
     EXPECT_EQ(Call("HasSelfRevive(), GetResurrectTimeRemaining()"), "true 30");
+    // The longest wait that the server can send is kept as a float that no whole number of 32 bits holds.
+    game.OnPlayerDead(true, INT32_MAX);
+    EXPECT_EQ(Call("GetResurrectTimeRemaining()"), "2147483647");
     game.OnPlayerAlive();
     EXPECT_EQ(Call("HasSelfRevive(), GetResurrectTimeRemaining()"), "false 0");
     // Seeking a party is told to the world's windows, once for each change.
