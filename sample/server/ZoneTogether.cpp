@@ -138,11 +138,11 @@ private:
             to.SendZone(packet);
     }
 
-    /// What the player of `whose` wears over its head: its guild and its title.
+    /// What the player of `whose` wears: its gear, and over its head its guild and its title.
     static std::vector<ByteBuffer> Worn(const ZoneScript& whose)
     {
         const ZoneState& state = whose.State();
-        std::vector<ByteBuffer> packets;
+        std::vector<ByteBuffer> packets{zone_packets::WornLook(state)};
         if (IsGuildMember(state)) {
             auto guild = NewRecord<PG_Move_LtoC_SetGuild>();
             guild.GItemID = state.player.gItemId;

@@ -15,6 +15,7 @@
 #include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "gamedata/role/SocialBlock.h"
+#include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneGround.h"
 #include "sample/world/SampleZone.h"
@@ -1467,12 +1468,15 @@ TEST_F(ZoneTwoPlayersTest, ThePlayerLeavingTheZoneEndsTheOthersParty)
 
 TEST_F(ZoneTwoPlayersTest, EachSeesTheOtherWalkStopAndJumpAsItsClientReportsIt)
 {
-    for (const int id : {PG_Move_LtoC_SetTitle::kPGId})
+    for (const int id : {PG_Move_LtoC_SetTitle::kPGId, PG_Move_LtoC_EQInfo::kPGId})
         manager.RegOnSrvPacketFunction(
             id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
-    // The other arrives in the guild, wearing a title: the player's client sees it come with both over its head.
+    // The other arrives in the guild, wearing a title and a cap: the player's client sees it come with both over its
+    // head, and the cap on it.
     sample::ZoneState& theirs = peer->State();
     theirs.looks.title = 530001;
+    theirs.items.worn[0].ObjID = sample::id::kWhiteHelmet;
+    theirs.items.worn[0].MainColor = 0xFF2040C0u;
     theirs.player.x = 100.0f;
     theirs.player.z = 200.0f;
     const std::size_t spawns = received[20].size();
@@ -1485,6 +1489,11 @@ TEST_F(ZoneTwoPlayersTest, EachSeesTheOtherWalkStopAndJumpAsItsClientReportsIt)
         received[50], [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101 && WordAt(packet, 8) == 10; });
     EXPECT_EQ(guilds, 1) << "the Meadow Wardens over Wren's head";
     EXPECT_EQ(WordAt(received[PG_Move_LtoC_SetTitle::kPGId][0], 8), 530001);
+    AwaitPackets(PG_Move_LtoC_EQInfo::kPGId);
+    const auto gear = Read<PG_Move_LtoC_EQInfo>(received[PG_Move_LtoC_EQInfo::kPGId].back());
+    EXPECT_EQ(gear.GItemID, 5101);
+    EXPECT_EQ(gear.look.helmet, sample::id::kWhiteHelmet);
+    EXPECT_EQ(static_cast<std::uint32_t>(gear.look.mainColors[0]), 0xFF2040C0u) << "the cap's blue";
 
     // Its client's steps: a move with its speed in the world's axes, a report of its place alone that goes on at that
     // speed, and a stop.
