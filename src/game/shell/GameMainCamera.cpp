@@ -2,7 +2,6 @@
 
 #include "engine/collision/CollisionContainer.h"
 #include "engine/collision/CollisionQuery.h"
-#include "engine/core/Numeric.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Sphere.h"
@@ -10,6 +9,7 @@
 #include "engine/renderer/CameraController.h"
 #include "engine/scene/Entity.h"
 #include "game/sprites/ClientRoutines.h"
+#include "game/sprites/LineEffectSprite.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/map/TeleportBook.h"
@@ -31,10 +31,6 @@ constexpr float kTargetHeight = 16.0f;
 constexpr float kShotSpeed = 150.0f; ///< units per second at a motion scale of 100
 constexpr float kShotLead = 0.2f;    ///< seconds taken off a flight
 constexpr float kPolyLineFlight = 0.2f;
-constexpr float kArcStep = 15.0f; ///< units of straight line per step of an arc's length
-/// At most this many steps measure an arc: more would only add to the time, not to the length, and a shot at a
-/// target placed ever so far away would hold the frame for seconds.
-constexpr std::int32_t kMaxArcSteps = 65536;
 
 bool InRange(std::int32_t value, std::int32_t low, std::int32_t high)
 {
@@ -76,23 +72,8 @@ float SwingShare(float elapsed)
 
 float ParabolaPathLength(const CSkVector3& from, const CSkVector3& to, float arcHeight)
 {
-    const float distance = (to - from).Magnitude();
-    if (arcHeight == 0.0f)
-        return distance;
-    const std::int32_t steps = std::min(FloatToInt(distance / kArcStep), kMaxArcSteps);
-    if (steps <= 0)
-        return 0.0f;
-    float length = 0.0f;
-    CSkVector3 previous = from;
-    for (std::int32_t k = 1; k <= steps; ++k) {
-        const float share = static_cast<float>(k) / static_cast<float>(steps);
-        const float s = 2.0f * share - 1.0f;
-        CSkVector3 point = from + (to - from) * share;
-        point.y += arcHeight - arcHeight * s * s;
-        length += (point - previous).Magnitude();
-        previous = point;
-    }
-    return length;
+    // The arc's flight at one unit a second takes as many seconds as its path is long.
+    return ParabolaFlightTime(from, to, arcHeight, 1.0f);
 }
 
 // ---- projection ----------------------------------------------------------------------------------------------------

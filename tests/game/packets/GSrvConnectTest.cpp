@@ -136,7 +136,7 @@ TEST_F(GSrvConnectTest, TheTombKeepsItsZoneWholeAndItsValueAsAFloatUntilItIsTouc
     EXPECT_EQ(game.GetTombMark().values, (std::array<std::int32_t, 3>{}));
 }
 
-TEST_F(GSrvConnectTest, ArrivingInAZoneChannelEndsTheChannelRequestSoThatItCanBeMadeAgain)
+TEST_F(GSrvConnectTest, ArrivingInAZoneChannelEndsTheChannelRequest)
 {
     game.ChangeParallelID(1);
     ASSERT_EQ(game.GetRequestedParallelID(), 1);

@@ -95,7 +95,7 @@ TEST(PlayerMovementFigures, ArcLengths)
     EXPECT_NEAR(ParabolaPathLength(from, {30.0f, 0.0f, 0.0f}, 10.0f), 2.0f * std::sqrt(325.0f), 1e-4f);
 }
 
-TEST(PlayerMovementFigures, AnArcToATargetFarBeyondTheWorldIsMeasuredInFewStepsAndKeepsItsLength)
+TEST(PlayerMovementFigures, AnArcToATargetFarBeyondTheWorldIsMeasuredInBoundedStepsAndKeepsItsLength)
 {
     // A sprite's position is what the server placed it at; more steps than a whole number holds are cut short.
     const CSkVector3 from{0.0f, 0.0f, 0.0f};
