@@ -212,6 +212,10 @@ bool CTutorialFrame::AddMarker(const char* model, float x, float y, float z, flo
     sprite->SetVisible(true);
     sprite->SetRelationFlag08(false);
     sprite->SetRelationFlag10(false);
+    // A light of the guide's own, which the server knows nothing of: neither the pointer nor Tab takes it for a
+    // target, and a click on it goes to the ground beneath.
+    sprite->SetSelectable(false);
+    sprite->SetTargetable(false);
     m_markerKeys.push_back(key);
     return true;
 }

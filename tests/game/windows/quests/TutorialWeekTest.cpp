@@ -140,6 +140,8 @@ TEST_F(TutorialWeekTest, AMarkerStandsWhereItWasPutFacingItsTurnAndLeavesWithIts
     EXPECT_EQ(marker->GetId(), id) << "the object id is the world id";
     EXPECT_EQ(marker->GetName(), "Client_Point");
     EXPECT_TRUE(marker->IsVisible());
+    EXPECT_FALSE(marker->IsSelectable()) << "the pointer does not pick the guide's light";
+    EXPECT_EQ(marker->GetStateBitsD() & CRoleSprite::kStateTargetable, 0) << "nor is it a target";
     // (0, 0, -1) turned a quarter about the vertical axis, as the engine turns things.
     const CSkVector3 turned = SkMath_AxisAngleToMatrix({0.0f, 1.0f, 0.0f}, 3.1415927f / 2).TransformVector({0, 0, -1});
     EXPECT_NEAR(marker->GetFacing().x, turned.x, 1e-5f);
