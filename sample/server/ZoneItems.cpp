@@ -51,7 +51,7 @@ public:
     {
         ZoneItems& items = m_zone.State().items;
         if (!items.given)
-            GiveStartingThings(items);
+            GiveStartingThings(items, base.Job);
         std::ranges::copy(items.body, store.Body);
         std::ranges::copy(items.bank, store.Bank);
         std::ranges::copy(items.worn, base.EQ);
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    void GiveStartingThings(ZoneItems& items)
+    void GiveStartingThings(ZoneItems& items, std::int32_t job)
     {
         items.given = true;
         items.money = 250;
@@ -95,12 +95,15 @@ private:
         give(6, id::kPowerRune);
         // Bound to the one who puts it on.
         give(7, id::kOathRing).ItemFlags = 0x03;
-        items.worn[3] = NewItem(items, id::kLeatherVest, 1);
+        // A mage, who may not wear leather, wears the robe, and keeps the vest in the second set; the others the
+        // other way round.
+        const bool mage = job == kMageClass;
+        items.worn[3] = NewItem(items, mage ? id::kLinenRobe : id::kLeatherVest, 1);
         // Worn down to half, so that the merchant has something to mend.
         items.worn[3].Durability /= 2;
         items.worn[11] = NewItem(items, id::kCopperRing, 1);
-        // The second set: the robe and the sword.
-        items.sets[0][3] = NewItem(items, id::kLinenRobe, 1);
+        // The second set: the other clothes and the sword.
+        items.sets[0][3] = NewItem(items, mage ? id::kLeatherVest : id::kLinenRobe, 1);
         items.sets[0][kMainHand] = NewItem(items, id::kShortSword, 1);
         items.bank[0] = NewItem(items, id::kWolfPelt, 4);
         // Near the end of the first page: a quest's scrap, the gamble's lock stones and its blade of four abilities.

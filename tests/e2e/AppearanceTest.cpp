@@ -1,4 +1,5 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "sample/gamedata/SampleAppearance.h"
 
@@ -378,6 +379,20 @@ TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
         CountIn(*bought, kBodyFigure.left, kBodyFigure.top, kBodyFigure.right, kBodyFigure.bottom, kFacePaintColor, 40),
         3)
         << "the shop's figure has the painted face";
+    // The player's own hair colour is named by the shop's swatch that shows it.
+    {
+        const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), 13, kLeft, kTop);
+        ASSERT_TRUE(text.Ok());
+        const std::vector<std::string> lines = {"yours: swatch 1", "yours: 100/19/13"};
+        TextReading reading;
+        for (int tries = 0; tries < 15 && !reading.ReadsFirst(); ++tries) {
+            platform::SleepMs(200);
+            if (const auto screen = Screen("hair-colour-line"))
+                reading = text.Read(*screen, kBodyLeft + 116, kBodyTop + 202, kBodyLeft + 292, kBodyTop + 222, 0xBFBFBF,
+                                    lines);
+        }
+        EXPECT_TRUE(reading.ReadsFirst()) << reading.Describe(lines);
+    }
 
     // Escape closes the shop.
     ASSERT_TRUE(display.Key("Escape"));

@@ -291,4 +291,19 @@ TEST_F(ZoneItemsTest, TheCorpseStaysWhileItsLootWindowIsOpen)
     EXPECT_EQ(state.respawnUnit, ZoneScript::kFighterGItemId) << "closed, the corpse goes when its time is up";
 }
 
+/// A mage, who may not wear leather, starts in the robe and keeps the vest in the second set.
+class ZoneMageItemsTest : public ZoneScriptTest {};
+
+TEST_F(ZoneMageItemsTest, AMageStartsInTheRobe)
+{
+    sample::ZoneOptions options;
+    options.characterClass = sample::kMageClass;
+    Start(std::move(options));
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    EXPECT_EQ(zone->State().items.worn[3].ObjID, id::kLinenRobe);
+    EXPECT_EQ(zone->State().items.sets[0][3].ObjID, id::kLeatherVest);
+}
+
 } // namespace

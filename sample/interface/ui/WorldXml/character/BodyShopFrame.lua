@@ -17,10 +17,6 @@ local Costs = {}
 local HairHidden = false
 local RereadIn = nil
 
-local function Percent(value)
-  return math.floor(value * 100 + 0.5)
-end
-
 -- The styles are told apart by their place in the list; the one the player wears is marked.
 local function StyleLabel(index, name, worn)
   local label = "Style " .. index
@@ -51,11 +47,18 @@ local function ShowStyles(prefix, count, nameOf, worn)
   end
 end
 
-local function ColorLine(r, g, b)
+-- The player's own colour, named by the shop's swatch that shows it, or as one of the player's own when none does.
+local function ColorLine(rows, r, g, b)
   if r == 0 and g == 0 and b == 0 then
     return "yours: as born"
   end
-  return string.format("yours: %d/%d/%d", Percent(r), Percent(g), Percent(b))
+  for index, row in ipairs(rows) do
+    local _, sr, sg, sb = BS_GetColorTable(row)
+    if sr and math.abs(sr - r) < 0.02 and math.abs(sg - g) < 0.02 and math.abs(sb - b) < 0.02 then
+      return "yours: swatch " .. index
+    end
+  end
+  return "yours: a colour of your own"
 end
 
 local function ShowOwn()
@@ -67,8 +70,8 @@ local function ShowOwn()
   ShowStyles("Face", faceCount, BS_GetFaceName, BS_GetFaceStyle())
   BodyShopFrameHairYours:SetText(hair and ("yours: style " .. hair) or "")
   BodyShopFrameFaceYours:SetText(face and ("yours: style " .. face) or "")
-  BodyShopFrameHairColorYours:SetText(ColorLine(BS_GetHairColor()))
-  BodyShopFrameSkinYours:SetText(ColorLine(BS_GetSkinColor()))
+  BodyShopFrameHairColorYours:SetText(ColorLine(HairRows, BS_GetHairColor()))
+  BodyShopFrameSkinYours:SetText(ColorLine(SkinRows, BS_GetSkinColor()))
 end
 
 -- The shop's colours of each kind, on the swatches in the table's order.

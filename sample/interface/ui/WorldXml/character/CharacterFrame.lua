@@ -62,6 +62,10 @@ function CharacterFrame_Update()
   for slot = 0, CHARACTER_SLOT_COUNT - 1 do
     CharacterSlot_Update(slot)
   end
+  -- The slot line tells what the slot last described holds now, also once its piece was taken off or sent away.
+  if CharacterFrame_DescribedSlot then
+    CharacterFrameSlotName:SetText(CharacterSlot_Describe(CharacterFrame_DescribedSlot))
+  end
   CharacterFrameSet:SetText("Wearing set " .. (GetEuipmentNumber() or 1) .. " of " ..
     (CharactFrame_GetEquipSlotCount() or 1))
   CharacterTabs_Refresh()
@@ -179,6 +183,7 @@ end
 
 function EquipItemButton_OnEnter(button)
   local slot = button:GetID() - 1
+  CharacterFrame_DescribedSlot = slot
   CharacterFrameSlotName:SetText(CharacterSlot_Describe(slot))
   GameTooltip:SetOwner(CharacterFrame, "ANCHOR_RIGHT")
   local worn = GetInventoryItemTexture("player", slot)

@@ -215,21 +215,30 @@ local function UpdateDetail()
       line:SetText("")
     end
   end
-  CraftFrameTool:SetText(tool or "")
+  CraftFrame_ToolText = tool or ""
   CraftFrame_ColorTool()
   if fee and fee > 0 then CraftFrameFee:SetText("Fee: " .. fee .. " gold") else CraftFrameFee:SetText("") end
   CraftFrameCount:SetText(CraftFrame_Count)
 end
 
--- The tool's line is red while the tool is out of reach, and reads as the materials do once it is at hand.
+-- The tool's line says in red what must be near while the tool is out of reach, and once it is at hand says so as
+-- the materials' lines read.
+CraftFrame_ToolText = ""
 function CraftFrame_ColorTool()
   local near = true
   if CraftFrame_Recipe then
     near = select(4, GetCraftRequestItem(CraftFrame_Recipe, -1)) ~= false
   end
   if near then
+    local tool = string.match(CraftFrame_ToolText, "^Needs (.+) nearby%.$")
+    if tool then
+      CraftFrameTool:SetText(string.upper(string.sub(tool, 1, 1)) .. string.sub(tool, 2) .. " is at hand.")
+    else
+      CraftFrameTool:SetText(CraftFrame_ToolText)
+    end
     CraftFrameTool:SetColor(1, 1, 1)
   else
+    CraftFrameTool:SetText(CraftFrame_ToolText)
     CraftFrameTool:SetColor(1, 0.5, 0.4)
   end
 end
