@@ -191,14 +191,14 @@ WebShopService::Reply ShopPage(const ZoneScript& zone, std::int32_t type, std::s
     std::string rows;
     int row = 0;
     for (const WebGoods& goods : kGoods) {
-        rows += FormatText(
-            "<div class=\"row\" style=\"top:%dpx\" data-name=\"%s\" data-kind=\"%s\" "
-            "onmouseenter=\"preview(%d)\">%s<div class=\"name\">%s%s</div><div class=\"price\">%d runestones</div>"
-            "<form method=\"post\" action=\"/buy\">%s<input type=\"hidden\" name=\"sale\" value=\"%d\">"
-            "<button class=\"buy\" type=\"submit\">Buy</button></form></div>",
-            112 + row * 72, goods.name, goods.kind, goods.objectId, Picture(goods), goods.name,
-            goods.count > 1 ? FormatText(" x %d", goods.count) : std::string(), goods.price,
-            HiddenSessionInputs(zone, type), goods.saleId);
+        rows += FormatText("<div class=\"row\" style=\"top:%dpx\" data-name=\"%s\" data-kind=\"%s\" "
+                           "onmouseenter=\"preview(%d)\" onmouseleave=\"preview(0)\">%s<div "
+                           "class=\"name\">%s%s</div><div class=\"price\">%d runestones</div>"
+                           "<form method=\"post\" action=\"/buy\">%s<input type=\"hidden\" name=\"sale\" value=\"%d\">"
+                           "<button class=\"buy\" type=\"submit\">Buy</button></form></div>",
+                           112 + row * 72, goods.name, goods.kind, goods.objectId, Picture(goods), goods.name,
+                           goods.count > 1 ? FormatText(" x %d", goods.count) : std::string(), goods.price,
+                           HiddenSessionInputs(zone, type), goods.saleId);
         ++row;
     }
     std::string status;

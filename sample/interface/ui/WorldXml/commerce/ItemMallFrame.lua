@@ -62,11 +62,21 @@ function ItemMallFrame_OnShow()
   CIMF_OpenMall2()
   -- What is bought on the web shop meanwhile comes to the bag.
   SetOnTimeWebBagRequest(1)
+  -- The web shop and its top-up page, where the realm has them.
+  if IsEnableZShop() then
+    ItemMallFrameWebShop:Show()
+    ItemMallFrameTopup:Show()
+  else
+    ItemMallFrameWebShop:Hide()
+    ItemMallFrameTopup:Hide()
+  end
   ItemMallFrame_ShowList(ItemMallFrame_Tab)
 end
 
 function ItemMallFrame_OnHide()
-  SetOnTimeWebBagRequest(0)
+  if not WebShopFrame:IsVisible() then
+    SetOnTimeWebBagRequest(0)
+  end
   GameBarClose()
   CIMF_CloseMall2()
   ItemMallFrameRecipients:Hide()

@@ -26,7 +26,7 @@ local Closable = {
   "BagFrame", "JunkFrame", "MagicBoxFrame", "MergeFrame", "GambleFrame", "RentFrame", "BankFrame", "AccountBagFrame", "GiveItemFrame", "LootFrame",
   "TradeFrame",
   "LootRulesFrame", "LootAssignFrame",
-  "StoreFrame", "MailFrame", "AuctionFrame", "CraftFrame", "RecipeStoreFrame", "ItemMallFrame",
+  "StoreFrame", "MailFrame", "AuctionFrame", "CraftFrame", "RecipeStoreFrame", "ItemMallFrame", "WebShopFrame",
   "LotteryBuyFrame", "LotteryExchangeFrame", "RuneExchangeFrame", "FusionStoneFrame", "ClearAttribFrame",
   "DrawRuneFrame", "SkillBookFrame", "MacroFrame", "ActionBarOptionsFrame", "ExchangeClassFrame", "SuitSkillFrame",
   "SkillPlateFrame", "EmoteFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",

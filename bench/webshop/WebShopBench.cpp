@@ -1,0 +1,320 @@
+// The item mall's web shop as the player uses it: the program in a sample installation on a virtual display at
+// 1024 x 768 with the installation's settings (the second graphics preset), against the scripted server and its web
+// shop. In one run of the program the world's frame rate is taken with the mall open and the web shop closed, then
+// with the web shop's page open over the world; and a click on a Buy button of the page is timed until the item is in
+// the bag, which the client's polling of the web bag brings.
+//
+// The frame rate is the driver's own figure (the software rasteriser's heads-up display, written to files and not
+// shown). A run that cannot reach its place ends with an error that names the step.
+
+#include "VirtualDisplay.h"
+
+#include "game/packets/commerce/DepartmentStorePackets.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Process.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/install/Installation.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/WebShopService.h"
+#include "sample/server/ZoneScript.h"
+#include "support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using sample::Service;
+
+constexpr std::uint32_t kStepMs = 45000;
+constexpr int kLeft = (VirtualDisplay::kWidth - sample::install::kWindowWidth) / 2;
+constexpr int kTop = (VirtualDisplay::kHeight - sample::install::kWindowHeight) / 2;
+// Where the sample interface lays out what the player presses, in the window.
+constexpr int kAccountX = 252 + 200 + 110;
+constexpr int kAccountY = 304 + 98 + 13;
+constexpr int kRealmPlayX = 322 + 30 + 70;
+constexpr int kRealmPlayY = 194 + 380 - 16 - 15;
+constexpr int kEnterWorldX = 512;
+constexpr int kEnterWorldY = 768 - 40 - 20;
+constexpr int kWebShopX = 372 + 14 + 50;
+constexpr int kWebShopY = 60 + 334 + 11;
+// The web frame's page, and the sword's row of the sample's shop: its picture and its Buy button.
+constexpr int kPageLeft = 104 + 4;
+constexpr int kPageTop = 34 + 36;
+constexpr int kSwordRowY = kPageTop + 112 + 3 * 72 + 32;
+constexpr int kSwordPictureX = kPageLeft + 24 + 8 + 24;
+constexpr int kBuyX = kPageLeft + 24 + 640 + 52;
+constexpr std::uint32_t kPageColor = 0x1B2030;
+constexpr std::uint32_t kSwordColor = 0xC8D0DC;
+constexpr std::uint32_t kButtonText = 0xFFF2D1;
+constexpr int kSessionRequest = 4200;
+
+/// How long each frame rate is taken for.
+constexpr std::uint32_t kFramesMs = 12000;
+
+std::vector<double> ReadRates(const std::string& path)
+{
+    std::vector<double> rates;
+    std::ifstream file(path);
+    for (double rate = 0; file >> rate;)
+        rates.push_back(rate);
+    return rates;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+class WebShopRun {
+public:
+    WebShopRun() : m_display(300 + int(platform::CurrentProcessId() % 600))
+    {
+        m_ok = m_display.Ok();
+        if (!m_ok)
+            return;
+        sample::install::WriteInstallation(m_folder.Path(), 0);
+        platform::CreateFolders(m_folder.Path("hud"));
+        setenv("XDG_DATA_HOME", m_folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("GALLIUM_HUD", "fps", 1);
+        setenv("GALLIUM_HUD_VISIBLE", "false", 1);
+        setenv("GALLIUM_HUD_DUMP_DIR", m_folder.Path("hud").c_str(), 1);
+        m_server.emplace();
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.guideSeen = true;
+        m_zone.emplace(*m_server, std::move(options));
+        sample::install::WriteRegionArchive(m_folder.Path(), m_server->Port(Service::ServerList),
+                                            m_shop.BootSettings());
+        m_serverThread = std::thread([this] {
+            while (!m_stop) {
+                {
+                    const std::lock_guard lock(m_serverLock);
+                    m_server->Poll();
+                    m_zone->Step(platform::TickMs());
+                    m_shop.Poll(*m_zone);
+                }
+                platform::SleepMs(5);
+            }
+        });
+    }
+
+    ~WebShopRun()
+    {
+        if (m_process && platform::IsProcessRunning(*m_process))
+            platform::EndProcess(*m_process);
+        m_stop = true;
+        if (m_serverThread.joinable())
+            m_serverThread.join();
+        for (const char* name : {"XDG_DATA_HOME", "GALLIUM_HUD", "GALLIUM_HUD_VISIBLE", "GALLIUM_HUD_DUMP_DIR"})
+            unsetenv(name);
+    }
+
+    WebShopRun(const WebShopRun&) = delete;
+    WebShopRun& operator=(const WebShopRun&) = delete;
+
+    const std::string& Failure() const { return m_failure; }
+
+    /// From the start of the program into the world, and the item mall open with its web shop's button.
+    bool IntoTheMall()
+    {
+        if (!m_ok)
+            return Fail("the benchmark needs Xvfb, xdotool and xwd");
+        const std::string previous = platform::CurrentFolder();
+        platform::SetCurrentFolder(m_folder.Path());
+        m_process = platform::StartProcess(CORTHWYNE_EXECUTABLE, {"NoCheckVersion"});
+        platform::SetCurrentFolder(previous);
+        if (!m_process)
+            return Fail("the program did not start");
+        if (!WaitFor([this] {
+                return m_folder.ReadText("LogList.txt").find("The first frame has been shown.") != std::string::npos;
+            }))
+            return Fail("the program showed no first frame");
+        if (!WaitForScreen([](const ScreenDump& screen) {
+                return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
+            }))
+            return Fail("the login panel did not come on the screen");
+        m_display.MoveMouse(kLeft + 20, kTop + 20);
+        platform::SleepMs(300);
+        m_display.Click(kLeft + kAccountX, kTop + kAccountY);
+        m_display.Type("sample");
+        m_display.Key("Tab");
+        m_display.Type("pw");
+        m_display.Key("Return");
+        if (!ClickUntil(kRealmPlayX, kRealmPlayY, [this] { return Count(223) > 0; }))
+            return Fail("picking the realm did not ask for the characters");
+        platform::SleepMs(1000);
+        if (!ClickUntil(kEnterWorldX, kEnterWorldY, [this] { return Count(215) > 0; }))
+            return Fail("the character select did not enter the world");
+        if (!WaitFor([this] { return Count(45) > 0; }))
+            return Fail("the loading did not end in the arrival");
+        platform::SleepMs(3000);
+        m_display.MoveMouse(kLeft + 512, kTop + 200);
+        m_display.Key("slash");
+        if (!WaitForScreen([](const ScreenDump& screen) {
+                return screen.Count(kLeft + kWebShopX - 40, kTop + kWebShopY - 8, kLeft + kWebShopX + 40,
+                                    kTop + kWebShopY + 8, kButtonText, 40) > 20;
+            }))
+            return Fail("the item mall did not show its web shop's button");
+        return true;
+    }
+
+    /// The web shop's page from the mall's button.
+    bool OpenWebShop()
+    {
+        if (!ClickUntil(kWebShopX, kWebShopY, [this] { return Count(kSessionRequest) > 0; }))
+            return Fail("the web shop's button asked for no session");
+        m_display.MoveMouse(kLeft + kPageLeft + 400, kTop + kPageTop + 30);
+        if (!WaitForScreen([](const ScreenDump& screen) {
+                return screen.Count(kLeft + kPageLeft, kTop + kPageTop, kLeft + kPageLeft + 808, kTop + kPageTop + 660,
+                                    kPageColor, 6) > 200000 &&
+                       screen.Count(kLeft + kSwordPictureX - 20, kTop + kSwordRowY - 20, kLeft + kSwordPictureX + 20,
+                                    kTop + kSwordRowY + 20, kSwordColor, 30) > 900;
+            }))
+            return Fail("the web shop's page did not show");
+        return true;
+    }
+
+    /// The seconds from the click on the sword's Buy button to the sword in the bag.
+    std::optional<double> BuyTheSword()
+    {
+        const std::uint32_t clicked = platform::TickMs();
+        m_display.Click(kLeft + kBuyX, kTop + kSwordRowY);
+        if (!WaitFor([this] {
+                const std::lock_guard lock(m_serverLock);
+                return std::ranges::any_of(m_zone->State().items.body, [](const ItemFieldStruct& item) {
+                    return item.ObjID == sample::id::kShortSword;
+                });
+            }))
+            return Fail("the sword did not come into the bag");
+        return (platform::TickMs() - clicked) / 1000.0;
+    }
+
+    /// The frame rates that the driver measured from now on for the time given.
+    std::vector<double> Frames(std::uint32_t milliseconds)
+    {
+        const std::size_t before = ReadRates(m_folder.Path("hud/fps")).size();
+        platform::SleepMs(milliseconds);
+        std::vector<double> rates = ReadRates(m_folder.Path("hud/fps"));
+        rates.erase(rates.begin(), rates.begin() + std::ptrdiff_t(std::min(before, rates.size())));
+        return rates;
+    }
+
+private:
+    struct Failed {
+        operator bool() const { return false; }
+        template <typename T>
+        operator std::optional<T>() const
+        {
+            return std::nullopt;
+        }
+    };
+    Failed Fail(std::string what)
+    {
+        if (m_failure.empty())
+            m_failure = std::move(what);
+        return {};
+    }
+
+    bool Running() const { return m_process && platform::IsProcessRunning(*m_process); }
+
+    std::size_t Count(int id)
+    {
+        const std::lock_guard lock(m_serverLock);
+        return static_cast<std::size_t>(std::ranges::count_if(
+            m_server->GamePackets(), [id](const sample::GamePacket& packet) { return packet.Id() == id; }));
+    }
+
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        while (!done()) {
+            if (!Running() || platform::TickMs() - begun > kStepMs)
+                return false;
+            platform::SleepMs(20);
+        }
+        return true;
+    }
+
+    bool WaitForScreen(const std::function<bool(const ScreenDump&)>& shows)
+    {
+        return WaitFor([&] {
+            const auto screen = m_display.Dump(m_folder.Path("screen.xwd"));
+            return screen && shows(*screen);
+        });
+    }
+
+    /// Clicks until the server sees what the click does; a busy machine may lose a click.
+    bool ClickUntil(int x, int y, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_display.Click(kLeft + x, kTop + y);
+            const std::uint32_t clicked = platform::TickMs();
+            while (platform::TickMs() - clicked < 5000 && Running())
+                if (done())
+                    return true;
+                else
+                    platform::SleepMs(20);
+        }
+        return false;
+    }
+
+    VirtualDisplay m_display;
+    TempFolder m_folder;
+    bool m_ok = false;
+    std::string m_failure;
+    std::optional<platform::ProcessId> m_process;
+    std::optional<sample::ScriptedServer> m_server;
+    std::optional<sample::ZoneScript> m_zone;
+    sample::WebShopService m_shop;
+    std::mutex m_serverLock;
+    std::thread m_serverThread;
+    std::atomic<bool> m_stop = false;
+};
+
+/// The world's frame rate with the web shop closed and open, their ratio, and the time from Buy to the bag.
+void WebShopOpenAndClosed(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WebShopRun run;
+        if (!run.IntoTheMall()) {
+            state.SkipWithError(run.Failure().c_str());
+            return;
+        }
+        const double closed = Median(run.Frames(kFramesMs));
+        if (!run.OpenWebShop()) {
+            state.SkipWithError(run.Failure().c_str());
+            return;
+        }
+        const double open = Median(run.Frames(kFramesMs));
+        const std::optional<double> buy = run.BuyTheSword();
+        if (!buy) {
+            state.SkipWithError(run.Failure().c_str());
+            return;
+        }
+        state.SetIterationTime(*buy);
+        state.counters["fps_closed"] = closed;
+        state.counters["fps_open"] = open;
+        state.counters["open_to_closed"] = closed > 0.0 ? open / closed : 0.0;
+        state.counters["buy_to_bag_s"] = *buy;
+    }
+}
+
+BENCHMARK(WebShopOpenAndClosed)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
