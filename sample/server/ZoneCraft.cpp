@@ -11,6 +11,7 @@
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "util/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,6 +301,10 @@ private:
         replies.push_back(MoneyInfo(items));
         result.result = kCrafted;
         replies.push_back(RecordBytes(result));
+        // The chat names what was made, and whether it came out finer.
+        const bool finer = (made.ItemFlags & kHighQualityFlag) != 0;
+        replies.push_back(ChatLine(
+            FormatText(finer ? "You made a fine %s." : "You made a %s.", ObjectName(body.Item1_Normal).c_str())));
         return replies;
     }
 

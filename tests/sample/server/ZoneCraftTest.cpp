@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace zone_test;
 namespace craft = sample::craft_id;
@@ -15,7 +16,7 @@ namespace craft = sample::craft_id;
 namespace {
 
 /// What the crafting corner sends, heard apart from the zone's entry.
-constexpr auto kQuiet = {377, 420, 441, 443, 764, 766, 771, 1301, 1302, 1303, 1305, 1601, 1602};
+constexpr auto kQuiet = {161, 377, 420, 441, 443, 764, 766, 771, 1301, 1302, 1303, 1305, 1601, 1602};
 constexpr std::int32_t kVein = ZoneScript::kFighterGItemId + 100;
 constexpr std::int32_t kExchanger = ZoneScript::kFighterGItemId + 103;
 
@@ -77,6 +78,9 @@ TEST_F(ZoneCraftTest, OreIsMinedAndThreeIngotsAreMadeAllAlikeIntoOneStack)
         std::memcpy(&item, received[1302].back().data() + 4, sizeof item);
         EXPECT_EQ(item.ObjID, craft::kCopperIngot);
         EXPECT_EQ(item.ItemFlags & 0x02, 0) << made;
+        ASSERT_EQ(received[161].size(), made);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[161].back().data()) + 20),
+                  "You made a Copper Ingot.");
     }
     EXPECT_EQ(Count(craft::kCopperOre), 0);
     EXPECT_EQ(Count(craft::kCopperIngot), 3);
