@@ -13,6 +13,8 @@
 #include "support/TempFolder.h"
 #include "support/picture/Picture.h"
 #include "support/scene/TestScene.h"
+#include "ui/widgets/FontString.h"
+#include "ui/widgets/Frame.h"
 #include "ui/widgets/Input.h"
 #include "ui/widgets/Layout.h"
 #include "ui/widgets/Ui.h"
@@ -325,6 +327,57 @@ protected:
     {
         for (const std::string& line : output.Lines())
             EXPECT_THAT(line, Not(HasSubstr("interface\\"))) << "a complaint about the interface's files";
+    }
+
+    /// The texts on the screen that run out of their place: wider than their own box, reaching out of the frame that
+    /// holds them, or off the screen. Each with its text, for a failure's message.
+    std::vector<std::string> TextsThatRunOut()
+    {
+        Draw();
+        const std::string names = Eval("(function() local names = {} for name, object in pairs(_G) do "
+                                       "if type(object) == 'table' or type(object) == 'userdata' then "
+                                       "table.insert(names, name) end end return table.concat(names, ' ') end)()");
+        const CUiLayout* root = ui->GetRootFrame();
+        const CSkVector2 screen{float(kWidth), float(kHeight)};
+        std::vector<std::string> faults;
+        std::istringstream in(names);
+        for (std::string name; in >> name;) {
+            const auto* text = dynamic_cast<const CUiFontString*>(ui->FindObject(name));
+            if (!text || !text->GetText() || !*text->GetText() || !text->IsVisible())
+                continue;
+            bool shown = true;
+            for (const CUiLayout* up = text->GetParent(); up && up != root; up = up->GetParent())
+                shown = shown && up->IsVisible();
+            // The frame that holds the text: the window, or the button or panel inside it. A box to tick or a slider
+            // has its label beside it, inside the frame that holds them.
+            const CUiLayout* window = text->GetParent();
+            while (window && window != root &&
+                   (window->GetKind() == UiKind::CheckButton || window->GetKind() == UiKind::RadioButton ||
+                    window->GetKind() == UiKind::Slider))
+                window = window->GetParent();
+            if (window == root)
+                window = nullptr;
+            if (!shown)
+                continue;
+            std::u16string_view wide(text->GetText());
+            const std::string said = name + " \"" + std::string(wide.begin(), wide.end()) + "\"";
+            const float width = text->GetDisplayWidth(CUiFontString::WidthMode::WidestLine);
+            if (width > text->GetSize().x + 1.0f)
+                faults.push_back(said + " is wider than its box");
+            const CSkVector2 at = text->GetPos();
+            const CSkVector2 size = text->GetRealSize();
+            if (at.x < -0.5f || at.y < -0.5f || at.x + size.x > screen.x + 0.5f || at.y + size.y > screen.y + 0.5f)
+                faults.push_back(said + " runs off the screen");
+            else if (window) {
+                const CSkVector2 from = window->GetPos();
+                const CSkVector2 to = from + window->GetRealSize();
+                if (at.x < from.x - 0.5f || at.y < from.y - 0.5f || at.x + size.x > to.x + 0.5f ||
+                    at.y + size.y > to.y + 0.5f)
+                    faults.push_back(said + " runs out of " + window->GetName());
+            }
+        }
+        std::ranges::sort(faults);
+        return faults;
     }
 
     static constexpr platform::gfx::Color kBackdrop = 0xFF203858;
@@ -1016,6 +1069,32 @@ TEST_F(SampleUi, TheKeysWindowNamesItsActionsAsksBelowItsRowsAndStandsBesideTheO
     Run("arg2 = '1'");
     Event("FORCE_DIALOG_SHOW", "CAMP");
     EXPECT_EQ(Eval("CampFrameText:GetText()"), "Logging out in 1 second");
+}
+
+TEST_F(SampleUi, EveryWindowsTextFitsItsWindowAndTheScreen)
+{
+    LoadWorld();
+    // At 1024 x 768, at the interface scales that the Display window offers, from its least to its most.
+    for (const float scale : {1.0f, 0.6f, 1.4f}) {
+        manager->SetUiScale(scale);
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the world's own frames at " << scale;
+        for (const char* window :
+             {"NoviceGuideFrame", "BagFrame", "AccountBagFrame", "CharacterFrame", "PetFrame", "PetCareFrame",
+              "KeyBindingsFrame", "OptionsFrame", "DevConsoleFrame", "QuestBookFrame", "SkillBookFrame", "CraftFrame",
+              "GuildRosterFrame", "FriendsFrame", "WorldMapFrame"}) {
+            Run(std::string(window) + ":Show()");
+            EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << window << " at " << scale;
+            Run(std::string(window) + ":Hide()");
+        }
+        // The longest lines that the windows show of the sample's data.
+        Run("PetFrame:Show() PetCareFrame:Show() "
+            "PetCareFrameLife:SetText('Mine 1.0 Wood 1.0 Herb 1.0') "
+            "PetCareFrameAssist:SetText('Lends STR 12.5 STA 10.0 AGI 8.5 INT 4.0 MND 4.0') "
+            "PetCareFrameNow:SetText('Fed 3 of 5, now 12.5 10.0 8.5 4.0 4.0') "
+            "PetCareFrameGrowth:SetText('Growth STR 1.25 STA 1.00 AGI 0.85 INT 0.40 MND 0.40')");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the care window at " << scale;
+        Run("PetCareFrame:Hide() PetFrame:Hide()");
+    }
 }
 
 TEST_F(SampleUi, TheUnlockQuestionSendsThePasswordWithTheUnlockAndForgetsIt)

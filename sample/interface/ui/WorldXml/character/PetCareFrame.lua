@@ -8,6 +8,16 @@ local KEYS = {"STR", "STA", "AGI", "INT", "MND"}
 -- GetNowAbilityAssist counts the attributes in its own order.
 local NOW_KEYS = {"STR", "AGI", "STA", "INT", "MND"}
 
+-- Beside the pet window, or at the screen's right edge where a large interface scale leaves no room beside it.
+local CARE_LEFT, CARE_TOP = 444, 124
+
+function PetCareFrame_Fit(frame)
+  local parent = frame:GetParent() or UIParent
+  frame:ClearAllAnchors()
+  frame:SetAnchor("TOPLEFT", "TOPLEFT", parent, math.max(0, math.min(CARE_LEFT, parent:GetWidth() - frame:GetWidth())),
+                  CARE_TOP)
+end
+
 function PetCareFrame_OnLoad(frame)
   for _, event in ipairs({"PET_FRAME_UPDATE", "PET_EQUIPMENT_UPDATE", "PET_FEED_INFO_UPDATE", "PET_MIX_SUCESS",
                           "PET_SWAPITEM_SUCESS", "PET_SWAPITEM_FAILD", "PET_PUSH_SUCCESS", "PET_TAKEOUT_SUCCESS",
@@ -70,7 +80,7 @@ local function Values(pet, get)
     local value = get(pet, key, index)
     table.insert(parts, string.format("%s %s", key, value))
   end
-  return table.concat(parts, "  ")
+  return table.concat(parts, " ")
 end
 
 local function ShowMerge(pet)
@@ -130,8 +140,8 @@ function PetCareFrame_Update()
                                                needed or 0))
   PetCareFrameKind:SetText(string.format("Kind %d   Undergone %d", GetPetItemProperty(pet),
                                          GetPetItemAbility(pet, "UNDERGO") or 0))
-  PetCareFrameGrowth:SetText("Growth  " .. Values(pet, function(p, key) return GetPetItemGrowth(p, key) or 0 end))
-  PetCareFrameAssist:SetText("Lends  " .. Values(pet, function(p, key)
+  PetCareFrameGrowth:SetText("Growth " .. Values(pet, function(p, key) return GetPetItemGrowth(p, key) or 0 end))
+  PetCareFrameAssist:SetText("Lends " .. Values(pet, function(p, key)
     return string.format("%.1f", GetPetItemAssist(p, key) or 0)
   end))
   -- What it lends now, by how well it is fed, in the order of the lines above.
@@ -142,14 +152,14 @@ function PetCareFrame_Update()
     grade = g or grade
     now[key] = value or 0
   end
-  PetCareFrameNow:SetText(string.format("Fed %d of 5, now  ", grade) .. Values(pet, function(_, key)
+  PetCareFrameNow:SetText(string.format("Fed %d of 5, now ", grade) .. Values(pet, function(_, key)
     return string.format("%.1f", now[key])
   end):gsub("%a+ ", ""))
 
   local talents = GetPetTalentSkillNum(pet) or 0
   ShowIcon(PetCareFrameTalent1, talents >= 1 and GetPetTalentSkillInfo(pet, 1) or nil)
   ShowIcon(PetCareFrameTalent2, talents >= 2 and GetPetTalentSkillInfo(pet, 2) or nil)
-  PetCareFrameLife:SetText(string.format("Mining %.1f  Wood %.1f  Herbs %.1f", GetPetLifeSkillInfo(pet, "MINING") or 0,
+  PetCareFrameLife:SetText(string.format("Mine %.1f Wood %.1f Herb %.1f", GetPetLifeSkillInfo(pet, "MINING") or 0,
                                          GetPetLifeSkillInfo(pet, "WOOD") or 0, GetPetLifeSkillInfo(pet, "HERB") or 0))
 
   local tool, toolIcon = GetPetEquipmentItem(pet, "tools")

@@ -25,6 +25,17 @@ local function WorldMap_Refused()
   return WorldMap_Disabled
 end
 
+-- The map stands a little below the screen's top, and higher where a large interface scale leaves less room, so that
+-- its foot stays on the screen.
+local MAP_TOP = 60
+
+function WorldMap_Fit(frame)
+  local parent = frame:GetParent() or UIParent
+  local room = parent:GetHeight() - frame:GetHeight()
+  frame:ClearAllAnchors()
+  frame:SetAnchor("TOP", "TOP", parent, 0, math.max(0, math.min(MAP_TOP, room)))
+end
+
 function WorldMap_Toggle()
   if WorldMap_Refused() then
     return
