@@ -5,10 +5,15 @@
 #include "engine/files/DataStore.h"
 #include "engine/pathfinding/PathHierarchy.h"
 
+#include <algorithm>
+
 namespace sample {
 namespace {
 
 constexpr float kNodeHalfHeight = 10;
+/// The steepest rise between the centres of two neighbouring cells that still links them, for each unit across: a
+/// node reaches this far up and down, so that the boxes of cells on walkable ground overlap and are linked.
+constexpr float kSteepestLinkedRise = 0.9f;
 
 bool Put(CSkDataStore_Base& store, std::string_view table, std::int32_t key, ByteView bytes)
 {
@@ -27,7 +32,8 @@ std::vector<SkRef<ISkPathGraph_Base>> GridPathGraphs(const CSkAABB& area, float 
                                                      const WalkableHeight& heightAt)
 {
     const float side = cellSize * static_cast<float>(cellsPerGraph);
-    const CSkVector3 halfNode{cellSize / 2, kNodeHalfHeight, cellSize / 2};
+    const CSkVector3 halfNode{cellSize / 2, std::max(kNodeHalfHeight, cellSize * kSteepestLinkedRise / 2),
+                              cellSize / 2};
     std::vector<SkRef<ISkPathGraph_Base>> graphs;
     for (float z = area.min.z; z < area.max.z; z += side) {
         for (float x = area.min.x; x < area.max.x; x += side) {

@@ -256,6 +256,25 @@ TEST(PathHierarchy, SurvivesADamagedHeader)
         60);
 }
 
+TEST(PathHierarchy, APathLeadsUpASlopeThatCanBeWalked)
+{
+    // The sample's meadow: cells of 40 on ground that rises 0.6 for each unit across, short of the steepest that may
+    // be walked. Neighbouring cells stand 24 apart in height, and are linked all the same.
+    TempFolder folder;
+    const auto store = SkNew<CSkDataStore_Disk>();
+    store->Create(folder.Path("slope.db"));
+    const CSkAABB area{{0, -100, 0}, {600, 1000, 600}};
+    ASSERT_TRUE(sample::WritePathTables(
+        *store, sample::GridPathGraphs(area, 40, 15, [](float x, float) { return std::optional(0.6f * x); })));
+    const auto paths = SkNew<CSkPathHierarchy_DS>();
+    paths->Open(*store, area);
+    paths->LoadGraphs(area);
+    std::vector<CSkVector3> points;
+    ASSERT_TRUE(paths->FindPathPoints({20, 12, 100}, {300, 180, 100}, points)) << "up the slope";
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(points.back().x, 300, 1);
+}
+
 TEST_F(PathWorld, APathLeadsRoundTheLakeAcrossGraphs)
 {
     EXPECT_EQ(paths->GetHeaderEntries().size(), 441u);
