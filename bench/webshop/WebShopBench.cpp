@@ -4,8 +4,8 @@
 // with the web shop's page open over the world; and a click on a Buy button of the page is timed until the item is in
 // the bag, which the client's polling of the web bag brings.
 //
-// The frame rate is the driver's own figure (the software rasteriser's heads-up display, written to files and not
-// shown). A run that cannot reach its place ends with an error that names the step.
+// The frame rate is the client's own figure, which it reports when the zone asks for its state. A run that cannot
+// reach its place ends with an error that names the step.
 
 #include "VirtualDisplay.h"
 
@@ -25,7 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -60,17 +60,14 @@ constexpr std::uint32_t kSwordColor = 0xC8D0DC;
 constexpr std::uint32_t kButtonText = 0xFFF2D1;
 constexpr int kSessionRequest = 4200;
 
-/// How long each frame rate is taken for.
+/// How long each frame rate is taken for, and how often the zone asks for the client's state, whose answer tells the
+/// frame rate.
 constexpr std::uint32_t kFramesMs = 12000;
-
-std::vector<double> ReadRates(const std::string& path)
-{
-    std::vector<double> rates;
-    std::ifstream file(path);
-    for (double rate = 0; file >> rate;)
-        rates.push_back(rate);
-    return rates;
-}
+constexpr std::uint32_t kAskEveryMs = 500;
+constexpr int kStateRequest = 477;
+constexpr int kStateReport = 478;
+/// The swords bought, one after another, for the time to the bag.
+constexpr int kPurchases = 5;
 
 double Median(std::vector<double> values)
 {
@@ -88,12 +85,8 @@ public:
         if (!m_ok)
             return;
         sample::install::WriteInstallation(m_folder.Path(), 0);
-        platform::CreateFolders(m_folder.Path("hud"));
         setenv("XDG_DATA_HOME", m_folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
-        setenv("GALLIUM_HUD", "fps", 1);
-        setenv("GALLIUM_HUD_VISIBLE", "false", 1);
-        setenv("GALLIUM_HUD_DUMP_DIR", m_folder.Path("hud").c_str(), 1);
         m_server.emplace();
         sample::ZoneOptions options;
         options.characters = {"Aria"};
@@ -121,8 +114,7 @@ public:
         m_stop = true;
         if (m_serverThread.joinable())
             m_serverThread.join();
-        for (const char* name : {"XDG_DATA_HOME", "GALLIUM_HUD", "GALLIUM_HUD_VISIBLE", "GALLIUM_HUD_DUMP_DIR"})
-            unsetenv(name);
+        unsetenv("XDG_DATA_HOME");
     }
 
     WebShopRun(const WebShopRun&) = delete;
@@ -190,28 +182,43 @@ public:
         return true;
     }
 
-    /// The seconds from the click on the sword's Buy button to the sword in the bag.
+    /// The seconds from the click on the sword's Buy button to one more sword in the bag.
     std::optional<double> BuyTheSword()
     {
+        const auto swords = [this] {
+            const std::lock_guard lock(m_serverLock);
+            return std::ranges::count_if(m_zone->State().items.body, [](const ItemFieldStruct& item) {
+                return item.ObjID == sample::id::kShortSword;
+            });
+        };
+        const std::ptrdiff_t before = swords();
         const std::uint32_t clicked = platform::TickMs();
         m_display.Click(kLeft + kBuyX, kTop + kSwordRowY);
-        if (!WaitFor([this] {
-                const std::lock_guard lock(m_serverLock);
-                return std::ranges::any_of(m_zone->State().items.body, [](const ItemFieldStruct& item) {
-                    return item.ObjID == sample::id::kShortSword;
-                });
-            }))
+        if (!WaitFor([&] { return swords() > before; }))
             return Fail("the sword did not come into the bag");
-        return (platform::TickMs() - clicked) / 1000.0;
+        const double seconds = (platform::TickMs() - clicked) / 1000.0;
+        // Off the button, and the page back from the purchase.
+        m_display.MoveMouse(kLeft + kPageLeft + 400, kTop + kPageTop + 30);
+        platform::SleepMs(1000);
+        return seconds;
     }
 
-    /// The frame rates that the driver measured from now on for the time given.
+    /// The frame rates that the client reports over the time given, when the zone asks for its state twice a second.
     std::vector<double> Frames(std::uint32_t milliseconds)
     {
-        const std::size_t before = ReadRates(m_folder.Path("hud/fps")).size();
-        platform::SleepMs(milliseconds);
-        std::vector<double> rates = ReadRates(m_folder.Path("hud/fps"));
+        const std::size_t before = Reports().size();
+        for (std::uint32_t waited = 0; waited < milliseconds; waited += kAskEveryMs) {
+            {
+                const std::lock_guard lock(m_serverLock);
+                const std::int32_t ask = kStateRequest;
+                m_zone->SendZone({reinterpret_cast<const std::uint8_t*>(&ask), sizeof ask});
+            }
+            platform::SleepMs(kAskEveryMs);
+        }
+        std::vector<double> rates = Reports();
         rates.erase(rates.begin(), rates.begin() + std::ptrdiff_t(std::min(before, rates.size())));
+        if (rates.empty())
+            Fail("the client reported no frame rate");
         return rates;
     }
 
@@ -232,6 +239,20 @@ private:
     }
 
     bool Running() const { return m_process && platform::IsProcessRunning(*m_process); }
+
+    /// The frame rates of the client's state reports so far.
+    std::vector<double> Reports()
+    {
+        const std::lock_guard lock(m_serverLock);
+        std::vector<double> rates;
+        for (const sample::GamePacket& packet : m_server->GamePackets())
+            if (packet.Id() == kStateReport && packet.bytes.size() >= 8) {
+                std::int32_t rate = 0;
+                std::memcpy(&rate, packet.bytes.data() + 4, sizeof rate);
+                rates.push_back(rate);
+            }
+        return rates;
+    }
 
     std::size_t Count(int id)
     {
@@ -297,21 +318,26 @@ void WebShopOpenAndClosed(benchmark::State& state)
             return;
         }
         const double closed = Median(run.Frames(kFramesMs));
-        if (!run.OpenWebShop()) {
+        if (!run.Failure().empty() || !run.OpenWebShop()) {
             state.SkipWithError(run.Failure().c_str());
             return;
         }
         const double open = Median(run.Frames(kFramesMs));
-        const std::optional<double> buy = run.BuyTheSword();
-        if (!buy) {
+        // The web bag is polled every three seconds: a purchase waits from nothing to a whole period.
+        std::vector<double> buys;
+        for (int purchase = 0; purchase < kPurchases && run.Failure().empty(); ++purchase)
+            if (const std::optional<double> seconds = run.BuyTheSword())
+                buys.push_back(*seconds);
+        if (!run.Failure().empty()) {
             state.SkipWithError(run.Failure().c_str());
             return;
         }
-        state.SetIterationTime(*buy);
+        state.SetIterationTime(Median(buys));
         state.counters["fps_closed"] = closed;
         state.counters["fps_open"] = open;
         state.counters["open_to_closed"] = closed > 0.0 ? open / closed : 0.0;
-        state.counters["buy_to_bag_s"] = *buy;
+        state.counters["buy_to_bag_s"] = Median(buys);
+        state.counters["buy_to_bag_slowest_s"] = std::ranges::max(buys);
     }
 }
 

@@ -74,7 +74,8 @@ function ItemMallFrame_OnShow()
 end
 
 function ItemMallFrame_OnHide()
-  if not WebShopFrame:IsVisible() then
+  -- The web bag is still asked for while the web shop is open, in the game or in the desktop's browser.
+  if not WebShopFrame:IsVisible() and not WebShopFrame_IsOutside() then
     SetOnTimeWebBagRequest(0)
   end
   GameBarClose()

@@ -16,6 +16,8 @@ local pendingLoading = nil
 local shopSite = nil
 -- A top-up that waits for the web shop's site to be known.
 local topupWanted = false
+-- The web shop was asked for and has not come up in the window.
+local shopAsked = false
 -- The pages opened in the window, the one shown last; Back goes to the one before.
 local history = {}
 -- The shop's address, loaded after its loading page; and how long the loading page has shown.
@@ -42,7 +44,14 @@ end
 -- The mall's buttons: the web shop, and the top-up page, whose address is on the web shop's site.
 function WebShopFrame_OpenShop()
   topupWanted = false
+  shopAsked = true
   OpenZShop()
+end
+
+-- Whether the web shop was asked for and has not opened in the game: then it is in the desktop's browser, or on its
+-- way there, and the client polls the web bag for what is bought in it.
+function WebShopFrame_IsOutside()
+  return shopAsked
 end
 
 function WebShopFrame_OpenTopup()
@@ -96,6 +105,7 @@ local function ShowPage()
     return
   end
   if loading then
+    shopAsked = false
     shopSite = string.match(address, "^(https?://[^/?#]+)") or shopSite
     if topupWanted and shopSite then
       topupWanted = false
@@ -169,16 +179,14 @@ function WebShopFrameInput_OnTextChanged(box)
   end
 end
 
--- The keys that edit and move in a text box go to the page as keys; the page has the rest as text.
+-- The keys that edit and move in a text box go to the page as keys; the page has the rest, Space among them, as text.
+local WEB_SHOP_KEYS = { BACKSPACE = true, DELETE = true, TAB = true, ENTER = true, HOME = true, END = true,
+                        LEFT = true, RIGHT = true, UP = true, DOWN = true }
+
 function WebShopFrameInput_Key(action, key)
-  if type(key) == "string" and key ~= "" then
+  if type(key) == "string" and WEB_SHOP_KEYS[key] then
     LuaFunc_WebBrowserFrame_SendKeyAct(action, key)
   end
-end
-
-function WebShopFrameInput_Press(key)
-  LuaFunc_WebBrowserFrame_SendKeyAct(0, key)
-  LuaFunc_WebBrowserFrame_SendKeyAct(1, key)
 end
 
 function WebShopFrame_OnShow()
