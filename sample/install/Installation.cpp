@@ -313,7 +313,7 @@ std::optional<std::string> CountryCode(std::string_view code)
 }
 
 void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings,
-                        std::string_view country)
+                        std::string_view country, std::string_view disabledTags)
 {
     const std::string path = Join(root, "update.inf");
     platform::CreateFolders(std::string(root));
@@ -333,9 +333,9 @@ void WriteRegionArchive(std::string_view root, int serverPort, std::string_view 
     }
     if (zipClose(archive, nullptr) != ZIP_OK || !written)
         throw std::runtime_error("cannot write " + path);
-    // The features that the realm turns off, by their tags, in the country's file; the list reaches tag 1000 so that
-    // every tag below it is known. The web shop and the top-up pages open in the game, and the login bonus is on.
-    Save(root, FormatText("data\\DisableTag_%s.Ini", std::string(country).c_str()), "1000\n");
+    // The features that the realm turns off, in the country's file. By default the web shop and the top-up pages
+    // open in the game, and the login bonus is on.
+    Save(root, FormatText("data\\DisableTag_%s.Ini", std::string(country).c_str()), disabledTags);
 }
 
 std::string WindowSettingsText()

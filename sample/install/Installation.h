@@ -50,11 +50,15 @@ inline constexpr std::string_view kCountry = "ENUS";
 /// files of the installation.
 std::optional<std::string> CountryCode(std::string_view code);
 
+/// The features that the sample's realm turns off, by their tags, one a line: none. The list reaches tag 1000 so that
+/// every tag below it is known.
+inline constexpr std::string_view kDisabledTags = "1000\n";
+
 /// Writes the region's archive again with the login server on `serverPort`; `moreBootSettings`, lines of the boot
 /// settings, come after the installation's own. A region of another `country` gives its own server list, boot
-/// settings and list of the features turned off under that country's name.
+/// settings and list of the features turned off under that country's name, which are `disabledTags`.
 void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings = {},
-                        std::string_view country = kCountry);
+                        std::string_view country = kCountry, std::string_view disabledTags = kDisabledTags);
 
 /// The path of a sans-serif TrueType font of the system, or empty.
 std::string FindSystemFont();

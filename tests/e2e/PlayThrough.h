@@ -281,7 +281,8 @@ protected:
             options.guideSeen = true;
         server.emplace();
         zone.emplace(*server, std::move(options));
-        sample::install::WriteRegionArchive(folder.Path(), server->Port(Service::ServerList), bootSettings, country);
+        sample::install::WriteRegionArchive(folder.Path(), server->Port(Service::ServerList), bootSettings, country,
+                                            disabledTags);
         serverThread = std::thread([this] {
             while (!stop) {
                 {
@@ -1424,8 +1425,9 @@ protected:
     bool showsGuide = false;
     /// Lines of the region's boot settings beyond the installation's own.
     std::string bootSettings;
-    /// The country that the installation's region gives.
+    /// The country that the installation's region gives, and the features that its realm turns off.
     std::string country{sample::install::kCountry};
+    std::string disabledTags{sample::install::kDisabledTags};
     /// The words that the program is started with.
     std::vector<std::string> commandLine{"NoCheckVersion"};
     std::mutex serverLock;

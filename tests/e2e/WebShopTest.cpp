@@ -3,8 +3,12 @@
 #include "game/packets/commerce/DepartmentStorePackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/WebShopService.h"
+#include "util/Format.h"
+
+#include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -324,6 +328,61 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
     })) << "the client still asks for the web bag";
     // PENDING(CUiWebbrowser::RestartRendererFailed): the next page, opened from the mall again, comes up in a new
     // renderer; today the restarted renderer's pipe is closed at once and the window stays empty.
+}
+
+// With the realm's web frame turned off (tag 676), the web shop goes to the desktop's browser: it is handed the
+// shop's address with the player's session, which the shop takes, and the web bag is asked for also after the mall
+// has closed, so that what is bought there comes into the bag.
+TEST_F(WebShopPlay, WithoutTheWebFrameTheWebShopOpensInTheDesktopsBrowser)
+{
+    disabledTags = "676\n1000\n";
+    // The desktop's handler of web addresses, which notes what it was given.
+    const std::string handlers = folder.Path("handlers");
+    platform::CreateFolders(handlers);
+    const std::string opened = folder.Path("opened.txt");
+    const std::string handler =
+        folder.Write("handlers/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+    ASSERT_EQ(chmod(handler.c_str(), 0755), 0);
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (handlers + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    EnterWorld(std::move(options));
+    OpenMall();
+
+    const std::ptrdiff_t asked = Count(kSessionRequest);
+    ASSERT_TRUE(ClickUntilServer(kWebShopX, kWebButtonsY, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(kSessionRequest) > asked;
+    })) << Log();
+    std::string address;
+    for (std::uint32_t waited = 0; waited < kStepMs && address.empty(); waited += 100) {
+        platform::SleepMs(100);
+        const std::string text = folder.ReadText("opened.txt");
+        address = text.substr(0, text.find('\n'));
+    }
+    ASSERT_FALSE(address.empty()) << "the desktop's browser is given the shop" << Log();
+    const std::string origin = shop->Origin();
+    ASSERT_TRUE(address.starts_with(origin + "/shop?role=")) << address;
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_NE(address.find(FormatText("&type=2&session=%d&", zone->State().trade.webSessions.at(2))),
+                  std::string::npos)
+            << address;
+        EXPECT_EQ(sample::WebShopService::Answer(*zone, "GET", address.substr(origin.size()), "").status, 200)
+            << "the shop takes the address's session";
+    }
+    const auto screen = Screen("webshop-outside");
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(PageShown(*screen)) << "no page in the game";
+
+    // The mall closes, and the web bag is still asked for.
+    display.MoveMouse(kLeft + 512, kTop + 20);
+    display.Key("Escape");
+    platform::SleepMs(1000);
+    const std::ptrdiff_t polls = Count(PG_DepartmentStore_CtoL_WebBagRequest::kPGId);
+    EXPECT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_DepartmentStore_CtoL_WebBagRequest::kPGId) >= polls + 2;
+    })) << "the web bag is polled while the shop is in the browser";
 }
 
 } // namespace
