@@ -118,4 +118,18 @@ TEST_F(Tooltips, TheOwnerPlacesTheTooltipUntilItHides)
     EXPECT_EQ(Text("owned") + Text("after") + Text("bad"), "truefalsefalse");
 }
 
+TEST_F(Tooltips, ATooltipStaysOnTheScreen)
+{
+    // An owner at the right edge: the tooltip to its right would run off the screen, and one above it off the top.
+    Place(owner, 480, 4, 30, 20);
+    Run("Tip:SetOwner(Owner, 'ANCHOR_RIGHT', 5, 0)  Tip:SetText('a tooltip wider than the room left')");
+    ui->GetRootFrame()->UpdateLayout();
+    EXPECT_LE(tip.GetPos().x + tip.GetRealSize().x, 512.0f) << "kept inside the right edge";
+    EXPECT_GE(tip.GetPos().x, 0.0f);
+    Run("Tip:SetOwner(Owner, 'ANCHOR_TOPLEFT', 0, 0)");
+    ui->GetRootFrame()->UpdateLayout();
+    EXPECT_GE(tip.GetPos().y, 0.0f) << "kept below the top";
+    EXPECT_LE(tip.GetPos().y + tip.GetRealSize().y, 256.0f);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/widgets/Ui.h"
 #include "ui/widgets/WidgetKinds.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -422,6 +423,22 @@ CSkVector2 CUiLayout::PositionByAnchors() const
                 m_size.y * scale * 0.5f * row(point)};
 }
 
+CSkVector2 CUiLayout::KeptOnScreen(CSkVector2 position) const
+{
+    const CUiLayout* screen = this;
+    while (screen->GetParent())
+        screen = screen->GetParent();
+    if (screen == this)
+        return position;
+    const CSkVector2 from = screen->m_position;
+    const CSkVector2 to = from + screen->GetRealSize();
+    const CSkVector2 size = GetRealSize();
+    // Past the right or the bottom edge first, so that one larger than the screen keeps its top left in sight.
+    position.x = std::max(std::min(position.x, to.x - size.x), from.x);
+    position.y = std::max(std::min(position.y, to.y - size.y), from.y);
+    return position;
+}
+
 void CUiLayout::UpdateLayout()
 {
     const CUiLayout* parent = GetParent();
@@ -433,6 +450,8 @@ void CUiLayout::UpdateLayout()
             SizeBetween(m_anchors[0], m_anchors[1]);
         position = PositionByAnchors();
     }
+    if (m_kind == UiKind::Tooltip)
+        position = KeptOnScreen(position);
     const auto cell = m_cell;
     SetPos(position.x, position.y);
     if (*cell)

@@ -128,6 +128,8 @@ public:
     void Moving(float dx, float dy);
     /// Places the widget by its anchors, and then all that are anchored to it.
     void UpdateLayout();
+    /// Where a widget at `position` stands wholly on the screen, its top left in sight: tooltips are kept so.
+    CSkVector2 KeptOnScreen(CSkVector2 position) const;
 
     virtual void SetColor(float red, float green, float blue);
     const UiColor& GetColor() const { return m_color; }
