@@ -110,7 +110,13 @@ function TradeFrame_Update()
 end
 
 function TradePlayerItem_OnClick(button)
+  local held = CursorHasItem()
   ClickTradeItem(button:GetID())
+  -- The trade takes a place of the bag: what is still held, such as a stack just split off, is laid into the bag
+  -- first.
+  if held and CursorHasItem() then
+    ChatFrame1:AddMessage("The trade takes what lies in the bag: lay what you hold into the bag first.", 1, 1, 0)
+  end
   TradeFrame_Update()
 end
 
