@@ -71,5 +71,9 @@ std::optional<float> SkEntity_PickRay(CSkEntity& root, const CSkCamera& camera, 
     CSkCollisionQuery_Ray_Pick query(CSkRay3{camera.GetPosition(), direction.NormalizedOr(direction)});
     query.boundingSphereOnly = boundingSphereOnly;
     root.QueryCollision(query);
-    return query.hit ? std::optional(query.distance) : std::nullopt;
+    // A hit nearer than the near plane lies where nothing is drawn: the camera stands inside the figure's bounds
+    // (a bounding sphere answers 0 from within), so the pointer is not on the figure there.
+    if (!query.hit || query.distance < camera.GetNearPlane())
+        return std::nullopt;
+    return query.distance;
 }

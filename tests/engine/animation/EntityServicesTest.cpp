@@ -149,6 +149,34 @@ TEST_F(EntityServicesTest, PicksThroughAPixel)
     EXPECT_EQ(SkEntity_PickRay(*m_root, *camera, 800, 600, 100, 300, true), std::nullopt);
 }
 
+TEST_F(EntityServicesTest, APickFromInsideAFiguresBoundsIsNoHit)
+{
+    // A figure whose bounds hold the camera answers every ray, at the distance it is given.
+    class Around : public CSkEntity {
+    public:
+        float distance = 0;
+        bool QueryCollision(CSkCollisionQuery& query) override
+        {
+            auto& pick = *query.As<CSkCollisionQuery_Ray_Pick>();
+            pick.distance = distance;
+            pick.hit = true;
+            return true;
+        }
+    };
+    Around& around = AddTo<Around>(*m_root);
+    const auto camera = SkNew<CSkCamera>();
+    camera->SetPerspective(1, 100, 2, 2);
+    camera->SetPosition({0, 2, 0});
+    camera->SetTarget({0, 2, 10});
+    camera->SetUp(CSkVector3::UnitY());
+    for (const auto& [distance, picked] : {std::pair{0.0f, false}, {0.5f, false}, {1.0f, true}, {30.0f, true}}) {
+        around.distance = distance;
+        for (const bool coarse : {false, true})
+            EXPECT_EQ(SkEntity_PickRay(*m_root, *camera, 800, 600, 10, 590, coarse).has_value(), picked)
+                << distance << (coarse ? " coarse" : " precise");
+    }
+}
+
 TEST_F(EntityServicesTest, TurnsTheFrontToTheFacing)
 {
     const CSkVector3 front(0, 0, -1);
