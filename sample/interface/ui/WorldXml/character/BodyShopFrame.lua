@@ -58,7 +58,7 @@ local function ColorLine(rows, r, g, b)
       return "yours: swatch " .. index
     end
   end
-  return "yours: a colour of your own"
+  return "yours: your own"
 end
 
 local function ShowOwn()
