@@ -19,13 +19,6 @@ constexpr long kConnectTimeoutSeconds = 20;
 constexpr long kStallTimeoutSeconds = 60;
 constexpr long kMaxRedirects = 30;
 
-bool IsHttps(std::string_view url)
-{
-    constexpr std::string_view kScheme = "https://";
-    return url.size() >= kScheme.size() &&
-           std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) { return a == std::tolower(b); });
-}
-
 std::string WithSeparator(std::string_view text)
 {
     std::string result(text);
@@ -48,7 +41,7 @@ public:
         Set(CURLOPT_PORT, long{port});
         Set(CURLOPT_PROTOCOLS_STR, "http,https");
         // A redirect may not take away the protection that the address asked for.
-        Set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url) ? "https" : "http,https");
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, MyHttpFile::RedirectProtocols(url));
         Set(CURLOPT_FOLLOWLOCATION, 1L);
         Set(CURLOPT_MAXREDIRS, kMaxRedirects);
         Set(CURLOPT_FAILONERROR, 1L);
@@ -139,6 +132,15 @@ private:
     const std::uint32_t m_startMs = platform::TickMs();
     const char* m_exceeded = nullptr;
 };
+
+const char* MyHttpFile::RedirectProtocols(std::string_view url)
+{
+    constexpr std::string_view kScheme = "https://";
+    const bool https = url.size() >= kScheme.size() &&
+                       std::equal(kScheme.begin(), kScheme.end(), url.begin(),
+                                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return https ? "https" : "http,https";
+}
 
 bool MyHttpFile::Start(std::string_view localFolder, std::string_view remoteName, std::string_view localName)
 {

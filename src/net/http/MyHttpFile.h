@@ -31,6 +31,9 @@ public:
         m_timeLimitMs = timeLimitMs;
     }
 
+    /// The schemes that a redirect from `url` may lead to: an https address is followed to https alone.
+    static const char* RedirectProtocols(std::string_view url);
+
     /// False, and nothing changes, while a download is running. The local file is emptied first.
     bool Start(std::string_view localFolder, std::string_view remoteName, std::string_view localName);
     /// Whether the download finished.

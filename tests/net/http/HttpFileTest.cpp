@@ -231,3 +231,29 @@ TEST_F(HttpFileTest, ALinkInTheLocalFilesPlaceIsNotWrittenThrough)
     ASSERT_EQ(::stat(folder.Path("players-file").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0400u) << "nor is its target made writable";
 }
+
+TEST_F(HttpFileTest, ARedirectIsFollowedButNeverFromHttpsToHttp)
+{
+    struct Case {
+        const char* url;
+        std::string_view allowed;
+    };
+    const Case cases[] = {
+        {"https://patch.example/files", "https"},
+        {"HTTPS://patch.example/files", "https"},
+        {"http://patch.example/files", "http,https"},
+        {"http://patch.example/https://", "http,https"},
+        {"", "http,https"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(MyHttpFile::RedirectProtocols(test.url), test.allowed) << test.url;
+
+    // A plain address goes where the server sends it.
+    download.Start(folder.Path(), "board.txt", "board.tmp");
+    const std::string first = Serve(Response("302 Found", 0, "", "Location: /patch/moved.txt\r\n"));
+    EXPECT_THAT(first, testing::StartsWith("GET /patch/board.txt "));
+    const std::string second = Serve(Response("200 OK", 5, "moved"));
+    EXPECT_THAT(second, testing::StartsWith("GET /patch/moved.txt "));
+    EXPECT_EQ(AwaitEnd(download), State::Finished);
+    EXPECT_EQ(folder.ReadText("board.tmp"), "moved");
+}

@@ -14,8 +14,8 @@ constexpr std::uint32_t kPollMs = 5;
 constexpr std::size_t kVersionLimit = 31;
 /// A version file holds one short section; anything larger is not one.
 constexpr std::uint64_t kVersionFileLimit = 4 << 10;
-/// For each attempt, however slowly the server sends.
-constexpr std::uint32_t kAttemptTimeLimitMs = 30'000;
+/// For the whole check, every attempt and pause included, however slowly the server sends.
+constexpr std::uint32_t kTimeLimitMs = 30'000;
 
 constexpr const char* kLocalName = "version.tmp";
 
@@ -57,11 +57,16 @@ bool VersionCheck::Run(const std::string& url, std::int32_t port, const std::str
             platform::SleepMs(kPollMs);
         return !m_cancelled;
     };
+    const std::uint32_t startMs = platform::TickMs();
     bool finished = false;
     for (int attempt = 1; attempt <= kAttempts && !finished && !m_cancelled; ++attempt) {
+        // A retry gets only what is left of the time, so that a server cannot hold the login once per attempt.
+        const std::uint32_t elapsedMs = platform::TickMs() - startMs;
+        if (elapsedMs >= kTimeLimitMs)
+            break;
         download.SetUrl(url);
         download.SetPort(port);
-        download.SetLimits(kVersionFileLimit, kAttemptTimeLimitMs);
+        download.SetLimits(kVersionFileLimit, kTimeLimitMs - elapsedMs);
         if (!download.Start("./", "version.txt", kLocalName))
             break;
         if (!waitWhile([&] { return download.IsRunning(); }))

@@ -1,5 +1,6 @@
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/login/LoginParent.h"
+#include "game/windows/login/VersionCheck.h"
 
 #include "LoginFixture.h"
 #include "engine/core/ByteReader.h"
@@ -782,6 +783,44 @@ TEST_F(AccountLoginTest, TheScreenGoesOnWhileTheVersionIsCheckedAndTheLoginFollo
         EXPECT_FALSE(g_pAccountLogin->IsCheckingVersion());
         g_pAccountLogin->Update(0.0f);
         EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::Closed);
+    }
+    HttpGlobalCleanup();
+}
+
+TEST_F(AccountLoginTest, AVersionFileThatTricklesEndsTheCheckOnceForAllItsAttempts)
+{
+    setenv("no_proxy", "*", 1);
+    HttpGlobalInit();
+    {
+        platform::ManualClock clock;
+        PlainListener server;
+        const Turn turn = [&] {
+            clock.AdvanceMs(250);
+            platform::SleepMs(2);
+        };
+        VersionCheck check;
+        const std::uint32_t startMs = platform::TickMs();
+        check.Start("http://127.0.0.1/v", server.Address().port, "1.2.3.4");
+        PlainPeer trickle = server.Accept(turn);
+        std::string request;
+        while (!request.ends_with("\r\n\r\n"))
+            request += AsText(trickle.Read(1));
+        try {
+            // A byte every quarter of a second keeps any stall timer quiet; the later attempts find a server that
+            // says nothing at all.
+            trickle.Write(AsBytes("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1000\r\n\r\n["));
+            for (int sent = 1; sent < 400; ++sent) {
+                turn();
+                trickle.Write(AsBytes("x"));
+            }
+        } catch (const std::exception&) {
+            // The client hung up in the middle of a write.
+        }
+        std::optional<bool> matches;
+        TakeTurnsUntil(turn, [&] { return (matches = check.TakeResult()).has_value(); });
+        EXPECT_EQ(matches, false);
+        EXPECT_LE(platform::TickMs() - startMs, 40'000u) << "the time limit is for the whole check, not each attempt";
+        EXPECT_FALSE(platform::FileExists(here.Path() + "/version.tmp"));
     }
     HttpGlobalCleanup();
 }
