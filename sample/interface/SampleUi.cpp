@@ -346,14 +346,33 @@ Image MeadowMap(float hills = 0.06f)
 }
 
 /// The map of the ways below the meadow: a stone floor crossed by two lighter passages.
-Image StoneMap()
+/// The maps below the ground, each with passages of its own on the stone: the underways' crossing tunnels, the
+/// cellar's room with its stair, and the den's winding cave.
+enum class StoneLayout { Tunnels, Room, Cave };
+
+Image StoneMap(StoneLayout layout)
 {
     constexpr std::uint32_t kSide = 128;
+    constexpr std::uint32_t kPassage = 0xFF8C7C68;
     Image picture(kSide, kSide, ui_colors::kMapStone);
-    for (std::uint32_t y = 0; y < kSide; ++y)
-        for (std::uint32_t x = 0; x < kSide; ++x)
-            if ((x > 56 && x < 72) || (y > 80 && y < 92))
-                picture.At(x, y) = 0xFF8C7C68;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        for (std::uint32_t x = 0; x < kSide; ++x) {
+            bool open = false;
+            switch (layout) {
+            case StoneLayout::Tunnels: open = (x > 56 && x < 72) || (y > 80 && y < 92); break;
+            case StoneLayout::Room:
+                open = (x > 24 && x < 104 && y > 32 && y < 96) || (x > 58 && x < 70 && y >= 96);
+                break;
+            case StoneLayout::Cave: {
+                const float middle = 64.0f + 36.0f * std::sin(static_cast<float>(y) * 0.07f);
+                open = std::fabs(static_cast<float>(x) - middle) < 9.0f;
+                break;
+            }
+            }
+            if (open)
+                picture.At(x, y) = kPassage;
+        }
+    }
     return picture;
 }
 
@@ -398,9 +417,9 @@ void AddSampleUiArt(PackageWriter& package)
     // The world map's pictures by the English names of its maps, and the ring of a ping.
     add("map_greenvale", MeadowMap());
     add("map_lowlands", MeadowMap(0.2f));
-    add("map_underways", StoneMap());
-    add("map_cellar", StoneMap());
-    add("map_wolfden", StoneMap());
+    add("map_underways", StoneMap(StoneLayout::Tunnels));
+    add("map_cellar", StoneMap(StoneLayout::Room));
+    add("map_wolfden", StoneMap(StoneLayout::Cave));
     add("mapping", Disc(ui_colors::kMapPing, 32, true));
     package.AddImage("interface\\minimap\\minimapicon.dds", MakeMipChain(MapIconStrip()));
 

@@ -1097,6 +1097,25 @@ TEST_F(SampleUi, EveryWindowsTextFitsItsWindowAndTheScreen)
     }
 }
 
+TEST_F(SampleUi, EachMapBelowTheGroundHasAPictureOfItsOwn)
+{
+    LoadWorld();
+    Run("WorldMapFrame:Show()");
+    std::vector<std::vector<Pixel>> shown;
+    for (const char* map : {"underways", "cellar", "wolfden"}) {
+        Run(std::string("WorldMapViewLand:SetTexture('Interface\\\\Sample\\\\Map_") + map + "')");
+        const Picture picture = Draw();
+        const Picture::Box box = BoxOf("WorldMapViewLand");
+        std::vector<Pixel> pixels;
+        for (int y = box.top; y < box.bottom; y += 4)
+            for (int x = box.left; x < box.right; x += 4)
+                pixels.push_back(picture.At(x, y));
+        for (const std::vector<Pixel>& other : shown)
+            EXPECT_NE(pixels, other) << map << " looks like another map";
+        shown.push_back(std::move(pixels));
+    }
+}
+
 TEST_F(SampleUi, TheUnlockQuestionSendsThePasswordWithTheUnlockAndForgetsIt)
 {
     LoadWorld();
