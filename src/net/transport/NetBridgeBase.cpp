@@ -103,10 +103,11 @@ void CNetBridge_Base::WriteLog(NetLogLevel level, std::string_view line)
 
 bool CNetBridge_Base::AdmitReceived(NetConnection& connection, std::size_t bytes)
 {
-    const std::size_t queued = connection.undeliveredBytes.fetch_add(bytes) + bytes;
+    const std::size_t charge = QueuedCharge(bytes);
+    const std::size_t queued = connection.undeliveredBytes.fetch_add(charge) + charge;
     if (queued <= m_receiveQueueLimit)
         return true;
-    connection.undeliveredBytes -= bytes;
+    connection.undeliveredBytes -= charge;
     MsgOutPut(NetLogLevel::Protocol, "[NetBridge] The peer sends faster than it is read: %u bytes wait [ %u ]", queued,
               static_cast<std::size_t>(m_receiveQueueLimit));
     return false;
@@ -166,7 +167,7 @@ void CNetBridge_Base::Dispatch(const Message& message, std::uint32_t nowMs)
 {
     NetConnection& connection = *message.connection;
     if (message.kind == MessageKind::Data)
-        connection.undeliveredBytes -= message.data.size();
+        connection.undeliveredBytes -= QueuedCharge(message.data.size());
     // Its id may belong to another connection by now.
     if (connection.state == NetConnection::State::Reported)
         return;

@@ -44,6 +44,12 @@ public:
     /// A peer whose packets, not yet handed to the listener, would hold more than this is dropped: a server must not
     /// fill the memory faster than the flushing thread reads.
     void SetReceiveQueueLimit(std::size_t bytes) { m_receiveQueueLimit = bytes; }
+    /// What a queued packet of `bytes` counts against that limit: its bytes and the least that its buffer and its
+    /// message take, so that a flood of empty packets is bounded as well.
+    static constexpr std::size_t QueuedCharge(std::size_t bytes)
+    {
+        return bytes + CBufferManger::kSmallestBlock + sizeof(Message);
+    }
 
     std::string GetStatisticsText() override { return m_statistics.TakeText(); }
     std::string GetResponseHistogramText() override { return m_statistics.TakeHistogramText(); }

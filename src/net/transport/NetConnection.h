@@ -50,8 +50,8 @@ struct NetConnection : std::enable_shared_from_this<NetConnection> {
     /// Changed under the lock.
     std::atomic<State> state = State::New;
 
-    /// The bytes of the packets received but not yet handed to the listener: the workers add, the flushing thread takes
-    /// away.
+    /// What the packets received but not yet handed to the listener take (CNetBridge_Base::QueuedCharge): the workers
+    /// add, the flushing thread takes away.
     std::atomic<std::size_t> undeliveredBytes = 0;
 
     // These three belong to the flushing thread.

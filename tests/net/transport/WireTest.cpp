@@ -177,18 +177,44 @@ TEST_F(Wire, ABadPacketClosesTheConnectionAndNothingBehindItIsDelivered)
 
 TEST_F(Wire, APeerThatSendsFasterThanItIsReadIsDropped)
 {
-    Iocp().SetReceiveQueueLimit(5);
-    PlainPeer peer = Open();
-    m_bridge->SetAutoDispatch(false);
-    peer.Write(Joined({Hex(kPlainHi), Hex(kPlainAbc), Hex(kPlainHi)}));
-    TakeTurnsUntil(std::this_thread::yield, [&] {
-        const std::scoped_lock lock(m_logLock);
-        return !m_log.empty();
-    });
-    m_bridge->SetAutoDispatch(true);
-    AwaitRemoval(m_id);
-    EXPECT_THAT(m_heard.events, ElementsAre("hi!", "disconnect")) << "what came within the limit is still delivered";
-    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("sends faster than it is read: 6 bytes wait [ 5 ]")));
+    const std::string kPlainEmpty = "0C000000 00 00 0C 00 0000 0000";
+    struct Case {
+        const char* what;
+        std::vector<std::string> packets;
+        std::size_t limit;
+        std::vector<std::string> delivered;
+        std::size_t queued;
+    };
+    const std::size_t hi = CNetBridge_Base::QueuedCharge(3);
+    const std::size_t empty = CNetBridge_Base::QueuedCharge(0);
+    // Each packet counts with what its buffer and message take, so that empty ones fill the queue as well.
+    const Case cases[] = {
+        {"bytes", {kPlainHi, kPlainAbc, kPlainHi}, hi + 2, {"hi!", "disconnect"}, 2 * hi},
+        {"empty packets", {kPlainEmpty, kPlainEmpty, kPlainEmpty}, 2 * empty, {"", "", "disconnect"}, 3 * empty},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_heard.events.clear();
+        Iocp().SetReceiveQueueLimit(test.limit);
+        PlainPeer peer = Open();
+        m_bridge->SetAutoDispatch(false);
+        std::vector<std::uint8_t> bytes;
+        for (const std::string& packet : test.packets) {
+            const std::vector<std::uint8_t> one = Hex(packet);
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        peer.Write(bytes);
+        TakeTurnsUntil(std::this_thread::yield, [&] {
+            const std::scoped_lock lock(m_logLock);
+            return !m_log.empty();
+        });
+        m_bridge->SetAutoDispatch(true);
+        AwaitRemoval(m_id);
+        EXPECT_THAT(m_heard.events, ElementsAreArray(test.delivered))
+            << "what came within the limit is still delivered";
+        EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("sends faster than it is read: " + std::to_string(test.queued) +
+                                                     " bytes wait [ " + std::to_string(test.limit) + " ]")));
+    }
 }
 
 TEST_F(Wire, DamagedStreamsEndInADisconnect)
