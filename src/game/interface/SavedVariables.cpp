@@ -264,7 +264,8 @@ void InterfaceManager::WriteSavedSet(const std::set<std::string>& names, const s
 
 void InterfaceManager::WriteSaveVariables(std::string_view fileName)
 {
-    if (m_saveFile)
+    // Without a user folder the bare name would be the working folder's, which need not be the player's.
+    if (m_saveFile || m_userFolder.empty())
         return;
     WriteSavedSet(m_savedNames, Join(m_userFolder, fileName));
     // Without a character there is no folder of its own to write to.
@@ -274,6 +275,9 @@ void InterfaceManager::WriteSaveVariables(std::string_view fileName)
 
 void InterfaceManager::ReadSaveVariables(std::string_view fileName)
 {
+    // Nor is a file of the working folder run in its place.
+    if (m_userFolder.empty())
+        return;
     RunFile(m_lua, Join(m_userFolder, fileName));
     if (!m_characterFolderName.empty())
         RunFile(m_lua, Join(CharacterFolder(), fileName));

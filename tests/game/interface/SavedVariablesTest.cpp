@@ -2,6 +2,9 @@
 
 #include "game/interface/ErrorList.h"
 #include "platform/files/FileSystem.h"
+#include "support/TempFolder.h"
+
+#include <lua.hpp>
 
 namespace {
 
@@ -94,6 +97,23 @@ TEST_F(SavedVariables, WithoutACharacterOnlyTheUsersFileIsWritten)
     manager->WriteSaveVariables("SaveVariables.lua");
     EXPECT_EQ(ReadText(UserFolder() + "/SaveVariables.lua"), "Ours = 2\r\n");
     EXPECT_EQ(platform::ListFolder(UserFolder()).size(), 1u);
+}
+
+TEST_F(SavedVariables, WithoutAUserFolderNoneAreReadOrWrittenInTheWorkingFolder)
+{
+    // As with no documents folder: the manager has no user folder.
+    InTempFolder here;
+    here.Write("SaveVariables.lua", "Planted = 'ran'");
+    const InterfaceWindowTable none{};
+    InterfaceManager bare(engine.Resources().GetRootPath(), nullptr, none);
+    ASSERT_EQ(bare.GetUserFolder(), "");
+
+    bare.ReadSaveVariables("SaveVariables.lua");
+    lua_getglobal(bare.GetLuaState(), "Planted");
+    EXPECT_TRUE(lua_isnil(bare.GetLuaState(), -1)) << "a file that anybody could leave in the working folder is run";
+    lua_pop(bare.GetLuaState(), 1);
+    bare.WriteSaveVariables("SaveVariables.lua");
+    EXPECT_EQ(ReadText(here.Path("SaveVariables.lua")), "Planted = 'ran'");
 }
 
 } // namespace
