@@ -66,13 +66,15 @@ constexpr int kFigureTop = 120;
 constexpr int kFigureRight = 630;
 constexpr int kFigureBottom = 560;
 
-// The account's characters as the sample's choices give them, by their keys in list order.
-constexpr std::int32_t kAldric = 101;
-constexpr std::int32_t kBrenna = 102;
-constexpr std::int32_t kCorin = 103;
-constexpr std::int32_t kDagny = 104;
-constexpr std::int32_t kEdda = 105;
-constexpr int kEddaRow = 5;
+// The account's characters as the sample's choices give them, by their keys in list order: the choices are made afresh
+// at each start under keys far above those of the characters that the installation keeps.
+constexpr std::int32_t kAldric = 90101;
+constexpr std::int32_t kBrenna = 90102;
+constexpr std::int32_t kCorin = 90103;
+constexpr std::int32_t kDagny = 90104;
+constexpr std::int32_t kEdda = 90105;
+// Edda's row once a character has been made: the new one's key, from the installation's own, comes before the choices.
+constexpr int kEddaRow = 6;
 
 // The fields of the character record that the server gets, after the packet's id and the count.
 constexpr std::size_t kCreatedRecord = 8;
