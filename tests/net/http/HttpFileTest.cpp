@@ -215,7 +215,9 @@ TEST_F(HttpFileTest, AServerThatTricklesIsNotWaitedForPastTheTimeLimit)
     EXPECT_EQ(AwaitEnd(download), State::Failed);
     const std::uint32_t elapsedMs = platform::TickMs() - startMs;
     EXPECT_GE(elapsedMs, 5000u);
-    EXPECT_LE(elapsedMs, 6000u);
+    // The clock moves a quarter of a second a turn while the download's thread looks at it between turns, which a
+    // slow build lets pass a few times over; a hundred bytes at a turn each would have taken 25 s.
+    EXPECT_LE(elapsedMs, 10000u);
     EXPECT_EQ(folder.ReadText("board.tmp"), "");
 }
 
