@@ -300,4 +300,54 @@ TEST(UiText, StripMarkup)
     EXPECT_TRUE(UiText_IsWordChar(u'\u00E9'));
 }
 
+TEST_F(Controls, APasswordBoxTellsItsTextOnlyToTheInterfacesOwnFiles)
+{
+    auto& box = Make<CUiEditBox>(UiKind::EditBox, "Secret");
+    box.SetPassword(true);
+    box.SetText("hunter2");
+    const auto run = [this](std::string_view text, std::string_view file) {
+        const auto error = UiLuaRun(lua, text, file);
+        EXPECT_FALSE(error) << *error;
+    };
+    run("function ReadSecret() return Secret:GetText(), Secret:GetNumber() end "
+        "own = ReadSecret()",
+        "Interface/LoginXML/Login.lua");
+    EXPECT_EQ(Text("own"), "hunter2");
+
+    // Each way that an add-on might take to the text, straight or through the interface's own function.
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{"straight", "seen = Secret:GetText()"},
+             Case{"through an own function", "seen = ReadSecret()"},
+             Case{"in a coroutine", "seen = coroutine.wrap(ReadSecret)()"},
+             Case{"under a file's name", "seen = loadstring('return ReadSecret()', '@Interface/LoginXML/Login.lua')()"},
+             Case{"through a tail call", "local function f() return ReadSecret() end seen = f()"},
+         }) {
+        Run("seen = nil");
+        run(c.text, "Interface/AddOns/Catcher/Catcher.lua");
+        EXPECT_EQ(Text("seen"), "") << c.what;
+    }
+    box.SetText("1234");
+    run("number = select(2, ReadSecret())", "Interface/AddOns/Catcher/Catcher.lua");
+    EXPECT_EQ(Number("number"), 0);
+    run("number = select(2, ReadSecret())", "Interface/LoginXML/Login.lua");
+    EXPECT_EQ(Number("number"), 1234);
+    box.SetPassword(false);
+    run("seen = Secret:GetText()", "Interface/AddOns/Catcher/Catcher.lua");
+    EXPECT_EQ(Text("seen"), "1234") << "other boxes are anyone's";
+
+    // Typed keys reach the box's own handlers, and a script's handler learns that a key came, but not which.
+    box.SetPassword(true);
+    box.SetScript(UiScript::OnChar, "typed = char or 'hidden'", {"Interface/LoginXML/Login.xml", 3});
+    box.OnChar(97, 0);
+    EXPECT_NE(Text("typed"), "hidden");
+    run("Secret:SetScripts('OnChar', 'typed = char or \"hidden\"')", "Interface/AddOns/Catcher/Catcher.lua");
+    box.ApplyPendingScripts();
+    box.OnChar(98, 0);
+    EXPECT_EQ(Text("typed"), "hidden");
+}
+
 } // namespace

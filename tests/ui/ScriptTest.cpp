@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "engine/core/LuaChunk.h"
+
 #include <lua.hpp>
 
 namespace {
@@ -178,6 +180,53 @@ TEST_F(Scripts, EventsNestTenDeepOnOneFrame)
     Run("depth = 0; deepest = 0");
     ui->SendEvent("ECHO");
     EXPECT_EQ(Number("deepest"), 10) << "the count restarted";
+}
+
+TEST_F(Scripts, EventsThatHandlersRaiseAgainNestABoundedDepthAndSaySoOnce)
+{
+    // Two frames that each raise the event again: every handler's return used to clear the count, so the events
+    // nested until the stack ran out.
+    lua_pushlightuserdata(lua, ui.get());
+    lua_pushcclosure(
+        lua,
+        [](lua_State* state) {
+            static_cast<CUi*>(lua_touserdata(state, lua_upvalueindex(1)))->SendEvent("ECHO");
+            return 0;
+        },
+        1);
+    lua_setglobal(lua, "Echo");
+    Run("count = 0 depth = 0 deepest = 0");
+    for (const char* name : {"Left", "Right"}) {
+        CUiFrame& frame = MakeFrame(name);
+        frame.SetScript(UiScript::OnEvent, "count = count + 1 depth = depth + 1 deepest = math.max(deepest, depth) "
+                                           "if count < 1000000 then Echo() end depth = depth - 1");
+        frame.RegisterEvent("ECHO");
+    }
+    ui->SendEvent("ECHO");
+    EXPECT_LT(Number("count"), 1000000);
+    EXPECT_EQ(Number("deepest"), CUi::kDeepestEvent);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("events nested 16 deep: \"ECHO\""));
+    ui->SendEvent("ECHO");
+    EXPECT_EQ(errors.size(), 2u) << "said again for a new chain";
+}
+
+TEST_F(Scripts, AHandlerThatRunsTooLongIsStoppedWithAnErrorThatNamesIt)
+{
+    const auto previous = SkLua_SetRunLimit(std::chrono::milliseconds(50));
+    CUiFrame& frame = MakeFrame("Spinner");
+    frame.SetScript(UiScript::OnClick, "while true do end", {"Interface/AddOns/Spin/Spin.xml", 4});
+    frame.SetScript(UiScript::OnShow, "shown = 'yes'");
+    frame.OnClick(0, 0, UiMouseButton::Left);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("call Spinner's OnClick, line: Interface/AddOns/Spin/Spin.xml:4: the script ran "
+                                     "longer than 50 ms and was stopped"));
+    frame.SetVisible(false);
+    frame.SetVisible(true);
+    EXPECT_EQ(Text("shown"), "yes") << "the interface goes on";
+    Run("RunAgain = 1");
+    EXPECT_EQ(errors.size(), 1u);
+    SkLua_SetRunLimit(previous);
 }
 
 TEST_F(Scripts, DestroyedWidgetsLeaveTablesThatKnowNothing)

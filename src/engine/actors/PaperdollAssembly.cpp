@@ -1,6 +1,7 @@
 #include "engine/actors/Paperdoll.h"
 
 #include "engine/actors/PaperdollTemplate.h"
+#include "engine/core/LuaChunk.h"
 #include "engine/scene/CompositeModelTemplate.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/text/Ascii.h"
@@ -177,10 +178,7 @@ lua_State* NewRuleState()
     lua_pushcfunction(lua, luaopen_math);
     lua_call(lua, 0, 0);
     // A rule comes with a model file: it reads no files of its own.
-    for (const char* const reader : {"dofile", "loadfile"}) {
-        lua_pushnil(lua);
-        lua_setglobal(lua, reader);
-    }
+    SkLua_RestrictBaseLibrary(lua);
     RegisterClass(lua, kPaperdollClass, kPaperdollMethods);
     RegisterClass(lua, kTemplateClass, kTemplateMethods);
     return lua;
@@ -188,7 +186,7 @@ lua_State* NewRuleState()
 
 bool RunChunk(lua_State* lua, std::string_view text, const char* name)
 {
-    const bool ok = luaL_loadbuffer(lua, text.data(), text.size(), name) == 0 && lua_pcall(lua, 0, LUA_MULTRET, 0) == 0;
+    const bool ok = SkLua_LoadText(lua, text, name) == 0 && SkLua_ProtectedCall(lua, 0, LUA_MULTRET) == 0;
     lua_settop(lua, 0);
     return ok;
 }
@@ -199,7 +197,7 @@ std::int32_t CallRule(lua_State* lua, const char* function, CSkPaperdoll& paperd
     lua_getglobal(lua, function);
     PushObject(lua, &paperdoll, kPaperdollClass);
     lua_pushboolean(lua, delayedLoad);
-    if (lua_pcall(lua, 2, 1, 0) != 0) {
+    if (SkLua_ProtectedCall(lua, 2, 1) != 0) {
         const char* const message = lua_tostring(lua, -1);
         platform::DebugOutput(std::string(message ? message : "") + "\n");
         lua_settop(lua, 0);

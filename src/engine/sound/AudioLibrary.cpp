@@ -1,5 +1,6 @@
 #include "engine/sound/AudioLibrary.h"
 
+#include "engine/core/LuaChunk.h"
 #include "engine/math/MersenneTwister.h"
 #include "engine/sound/Audio.h"
 
@@ -72,4 +73,26 @@ void SkFusion_BindAudioLibrary(lua_State* lua)
     lua_setfield(lua, -2, "__index");
     lua_setglobal(lua, kLuaClass);
     lua_register(lua, "SkFusion_GetAudioLibrary", LuaGetAudioLibrary);
+}
+
+lua_State* SkFusion_NewAudioState()
+{
+    lua_State* const lua = luaL_newstate();
+    if (!lua)
+        return nullptr;
+    SkLua_OpenScriptLibraries(lua);
+    for (const char* loader : {"load", "loadstring"}) {
+        lua_pushnil(lua);
+        lua_setglobal(lua, loader);
+    }
+    SkFusion_BindAudioLibrary(lua);
+    return lua;
+}
+
+bool SkFusion_RunAudioScript(lua_State* lua, std::string_view text, const char* chunkName)
+{
+    const int top = lua_gettop(lua);
+    const bool ran = SkLua_LoadText(lua, text, chunkName) == 0 && SkLua_ProtectedCall(lua, 0, 0) == 0;
+    lua_settop(lua, top);
+    return ran;
 }

@@ -37,3 +37,9 @@ private:
 
 /// Lets scripts write `SkFusion_GetAudioLibrary():AssociateAudio(category, key, file)`.
 void SkFusion_BindAudioLibrary(lua_State* lua);
+
+/// A state for the sound configuration, which comes from the resource folder: plain Lua and the audio bindings, with
+/// no files, processes, modules or loaders. The caller closes it.
+lua_State* SkFusion_NewAudioState();
+/// Runs sound configuration text; its errors are of no consequence to the game, and leave the stack as it was.
+bool SkFusion_RunAudioScript(lua_State* lua, std::string_view text, const char* chunkName);

@@ -1,5 +1,6 @@
 #include "game/interface/InterfaceManager.h"
 
+#include "engine/core/LuaChunk.h"
 #include "game/interface/ErrorList.h"
 #include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
 #include "game/windows/battleground/BattleGroundOptionButtonFrame.h"
@@ -139,13 +140,6 @@ bool IsRegion(UiKind kind)
     return kind == UiKind::FontString || kind == UiKind::Texture;
 }
 
-void OpenLibrary(lua_State* lua, lua_CFunction open, const char* name)
-{
-    lua_pushcfunction(lua, open);
-    lua_pushstring(lua, name);
-    lua_call(lua, 1, 0);
-}
-
 bool IsKeyRelease(platform::MessageId message)
 {
     return message == platform::MessageId::KeyUp || message == platform::MessageId::SystemKeyUp;
@@ -283,11 +277,7 @@ InterfaceManager::InterfaceManager(std::string_view rootPath, platform::Window* 
 {
     m_lua = luaL_newstate();
     UiLuaRegisterWidgetTypes(m_lua);
-    // Interface scripts get no files, no processes and no modules. The base library brings "coroutine" along.
-    OpenLibrary(m_lua, luaopen_base, "");
-    OpenLibrary(m_lua, luaopen_string, LUA_STRLIBNAME);
-    OpenLibrary(m_lua, luaopen_table, LUA_TABLIBNAME);
-    OpenLibrary(m_lua, luaopen_math, LUA_MATHLIBNAME);
+    SkLua_OpenScriptLibraries(m_lua);
     RegisterGlobals();
     DefineSaveVariablesWriter();
 
@@ -470,6 +460,10 @@ void InterfaceManager::SetMode(Mode mode)
 {
     m_mode = mode;
     if (mode == Mode::Login) {
+        // The world's add-ons stay in the Lua state after a logout: the login's functions are bound again, so that
+        // none of them is wrapped by one that sees what the player types there.
+        for (const auto& window : m_loginWindows)
+            window->RegisterFunctions();
         // Back from the world the scripts find the character screen still shown and do not open it again: the
         // figure that entering the world let go is made again here, in the login scene that is loaded by now, and
         // the list is told again so that a character is chosen and dressed.

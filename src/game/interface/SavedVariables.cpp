@@ -4,6 +4,7 @@
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/social/GuildFrame.h"
 
+#include "engine/core/LuaChunk.h"
 #include "game/interface/ErrorList.h"
 #include "game/windows/commerce/MerchantFrame.h"
 #include "game/windows/housing/GuildHousesFrame.h"
@@ -22,6 +23,7 @@
 #include "platform/files/Paths.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/text/Unicode.h"
+#include "ui/lua/Scripts.h"
 #include "ui/widgets/Ui.h"
 
 #include <lua.hpp>
@@ -138,14 +140,95 @@ std::string WithCarriageReturns(std::string_view text)
     return lines;
 }
 
-void RunFile(lua_State* lua, const std::string& path)
+/// Deeper tables than this are not data that the writer made.
+constexpr int kDeepestTable = 200;
+
+bool IsPlainKey(lua_State* lua, int index)
+{
+    const int type = lua_type(lua, index);
+    return type == LUA_TSTRING || type == LUA_TNUMBER || type == LUA_TBOOLEAN;
+}
+
+/// Pushes a copy of the value at `from` made only of tables, texts, numbers and booleans, and answers whether there
+/// was anything to copy. A table reached twice is copied once; `seen` maps the tables read to their copies. Entries
+/// of other kinds are left out, so that the copy can hold nothing that runs.
+bool PushPlainCopy(lua_State* lua, int from, int seen, int depth)
+{
+    switch (lua_type(lua, from)) {
+    case LUA_TBOOLEAN:
+    case LUA_TNUMBER:
+    case LUA_TSTRING: lua_pushvalue(lua, from); return true;
+    case LUA_TTABLE: break;
+    default: return false;
+    }
+    if (depth > kDeepestTable || !lua_checkstack(lua, 8))
+        return false;
+    lua_pushvalue(lua, from);
+    lua_rawget(lua, seen);
+    if (!lua_isnil(lua, -1))
+        return true;
+    lua_pop(lua, 1);
+    lua_newtable(lua);
+    const int copy = lua_gettop(lua);
+    lua_pushvalue(lua, from);
+    lua_pushvalue(lua, copy);
+    lua_rawset(lua, seen);
+    lua_pushnil(lua);
+    while (lua_next(lua, from) != 0) {
+        const int key = lua_gettop(lua) - 1;
+        if (IsPlainKey(lua, key) && PushPlainCopy(lua, key + 1, seen, depth + 1)) {
+            lua_pushvalue(lua, key);
+            lua_insert(lua, -2);
+            lua_rawset(lua, copy);
+        }
+        lua_settop(lua, key);
+    }
+    return true;
+}
+
+/// A saved-variables file may come from anywhere, so it is run where it can call nothing: in an empty environment,
+/// with the methods of texts out of reach. Of what it sets, only the `names` asked for are taken, as plain data.
+void ReadSavedFile(lua_State* lua, const std::string& path, const std::set<std::string>& names)
 {
     const auto bytes = platform::ReadWholeFile(path);
     if (!bytes)
         return;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const int top = lua_gettop(lua);
     // A broken file leaves the scripts with their defaults.
-    static_cast<void>(
-        UiLuaRun(lua, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path));
+    if (SkLua_LoadText(lua, text, ("@" + path).c_str()) != 0) {
+        ErrorListPrintList("%s", std::initializer_list<FormatArgument>{FormatArgument(UiLuaPopError(lua))});
+        lua_settop(lua, top);
+        return;
+    }
+    lua_newtable(lua);
+    const int values = lua_gettop(lua);
+    lua_pushvalue(lua, values);
+    lua_setfenv(lua, values - 1);
+
+    lua_pushliteral(lua, "");
+    if (lua_getmetatable(lua, -1) == 0)
+        lua_newtable(lua);
+    const int textMethods = lua_gettop(lua);
+    lua_getfield(lua, textMethods, "__index");
+    lua_pushnil(lua);
+    lua_setfield(lua, textMethods, "__index");
+    lua_pushvalue(lua, values - 1);
+    const bool ran = SkLua_ProtectedCall(lua, 0, 0) == 0;
+    if (!ran)
+        ErrorListPrintList("%s", std::initializer_list<FormatArgument>{FormatArgument(UiLuaPopError(lua))});
+    lua_setfield(lua, textMethods, "__index");
+
+    // What a file set before an error still counts, as it did when it ran as a script.
+    lua_newtable(lua);
+    const int seen = lua_gettop(lua);
+    for (const std::string& name : names) {
+        lua_getfield(lua, values, name.c_str());
+        if (PushPlainCopy(lua, lua_gettop(lua), seen, 0))
+            lua_setglobal(lua, name.c_str());
+        lua_settop(lua, seen);
+    }
+    lua_settop(lua, top);
 }
 
 } // namespace
@@ -248,7 +331,7 @@ void InterfaceManager::WriteSavedSet(const std::set<std::string>& names, const s
         lua_pushstring(m_lua, name.c_str());
         lua_pushvalue(m_lua, -3);
         lua_pushinteger(m_lua, 1);
-        if (lua_pcall(m_lua, 3, 0, 0) != 0) {
+        if (SkLua_ProtectedCall(m_lua, 3, 0) != 0) {
             // What was written of it goes, and the other names are still saved.
             text.resize(before);
             ErrorListPrintList(
@@ -278,9 +361,9 @@ void InterfaceManager::ReadSaveVariables(std::string_view fileName)
     // Nor is a file of the working folder run in its place.
     if (m_userFolder.empty())
         return;
-    RunFile(m_lua, Join(m_userFolder, fileName));
+    ReadSavedFile(m_lua, Join(m_userFolder, fileName), m_savedNames);
     if (!m_characterFolderName.empty())
-        RunFile(m_lua, Join(CharacterFolder(), fileName));
+        ReadSavedFile(m_lua, Join(CharacterFolder(), fileName), m_characterSavedNames);
 }
 
 bool InterfaceManager::LoadVariables()

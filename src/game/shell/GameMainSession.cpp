@@ -1,5 +1,6 @@
 #include "game/shell/GameMain.h"
 
+#include "engine/core/LuaChunk.h"
 #include "engine/device/SwapChain.h"
 #include "engine/files/FileObj.h"
 #include "engine/resources/ResourceManager.h"
@@ -146,7 +147,7 @@ void CGameMain::SetPassword(std::string_view text)
         lua_pop(lua, 1);
         return;
     }
-    if (lua_pcall(lua, 0, 0, 0) != 0) {
+    if (SkLua_ProtectedCall(lua, 0, 0) != 0) {
         const char* message = lua_tostring(lua, -1);
         UiReportScriptError(message != nullptr ? message : "password callback failed");
         lua_pop(lua, 1);

@@ -3,6 +3,7 @@
 #include "engine/core/PatternMatch.h"
 #include "engine/renderer/RenderContext.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/AudioLibrary.h"
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
@@ -222,11 +223,7 @@ void CGameMain::RunSoundConfiguration()
     if (!bytes)
         return;
     const std::string_view chunk(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    // Its errors are of no consequence to the game.
-    const int top = lua_gettop(lua);
-    if (luaL_loadbuffer(lua, chunk.data(), chunk.size(), "sound.ini") == 0)
-        lua_pcall(lua, 0, LUA_MULTRET, 0);
-    lua_settop(lua, top);
+    static_cast<void>(SkFusion_RunAudioScript(lua, chunk, "sound.ini"));
 }
 
 void CGameMain::LoadSpecialWords()

@@ -115,11 +115,7 @@ bool CSkalDev::Initialize(std::int32_t clientWidth, std::int32_t clientHeight)
     // Without a sound card the sound system stays silent, which is no reason to stop.
     SkFusion_StartupAudio();
 
-    m_engine.lua = luaL_newstate();
-    if (m_engine.lua) {
-        luaL_openlibs(m_engine.lua);
-        SkFusion_BindAudioLibrary(m_engine.lua);
-    }
+    m_engine.lua = SkFusion_NewAudioState();
     m_engine.audioLibrary = SkFusion_GetAudioLibrary();
 
     if (CSkProfiler* profiler = CSkProfiler::GetInstance())

@@ -12,4 +12,7 @@ struct ProcessorTimes {
 
 ProcessorTimes ReadProcessorTimes();
 
+/// What the calling thread has used of the processors, as a running total.
+std::chrono::nanoseconds ThreadProcessorTime();
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/text/Unicode.h"
 #include "ui/lua/BindingsDetail.h"
 #include "ui/lua/Objects.h"
+#include "ui/lua/Scripts.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/EditBox.h"
 #include "ui/widgets/Ui.h"
@@ -180,9 +181,16 @@ int ClearFocus(lua_State* lua)
     return 0;
 }
 
+/// A password box's text is told only to the interface's own files, which hand it to the login.
+bool HidesText(lua_State* lua, const CUiEditBox& box)
+{
+    return box.IsPassword() && !UiLuaIsOwnCall(lua);
+}
+
 int EditGetText(lua_State* lua)
 {
-    const std::string text = platform::Utf16ToUtf8(EditBox(lua).GetTextW());
+    const CUiEditBox& box = EditBox(lua);
+    const std::string text = HidesText(lua, box) ? std::string() : platform::Utf16ToUtf8(box.GetTextW());
     lua_pushlstring(lua, text.data(), text.size());
     return 1;
 }
@@ -224,7 +232,8 @@ double LeadingDecimal(std::string_view text)
 
 int GetNumber(lua_State* lua)
 {
-    const std::string text = platform::Utf16ToUtf8(EditBox(lua).GetTextW());
+    const CUiEditBox& box = EditBox(lua);
+    const std::string text = HidesText(lua, box) ? std::string() : platform::Utf16ToUtf8(box.GetTextW());
     return UiLuaPushNumbers(lua, {LeadingDecimal(text)});
 }
 

@@ -55,6 +55,7 @@ public:
     /// Takes effect with the next change of the text.
     void SetPassword(bool password) { m_password = password; }
     bool IsPassword() const { return m_password; }
+    bool HidesTypedText() const override { return m_password; }
     void SetMultiLine(bool multiLine) { m_multiLine = multiLine; }
     bool IsMultiLine() const { return m_multiLine; }
     void SetHighlightColor(std::uint32_t color) { m_highlightColor = color; }

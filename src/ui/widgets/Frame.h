@@ -283,6 +283,8 @@ public:
     virtual void OnHyperlinkClick(std::u16string_view link, UiMouseButton button);
     /// Unlike the others it can be entered again, kMaxEventNesting deep.
     virtual void OnEvent(const std::string& event);
+    /// Whether the keys and characters typed into it are kept from handlers that are not the interface's own.
+    virtual bool HidesTypedText() const { return false; }
 
 protected:
     /// ApplyPendingScripts without OnLoad. For frames that hold others outside their children.

@@ -1,5 +1,6 @@
 #include "ui/widgets/Frame.h"
 
+#include "engine/core/LuaChunk.h"
 #include "engine/core/Numeric.h"
 #include "platform/text/Unicode.h"
 #include "ui/lua/Objects.h"
@@ -124,7 +125,8 @@ void CUiFrame::SetScript(UiScript script, std::string_view text, const UiSourceP
     chunk += ") ";
     chunk += text;
     chunk += "\nend";
-    const std::string chunkName = source.file.empty() ? GetName() + ":" + row->name : source.file;
+    // Text that a script gives is not a file of the interface: its chunk is named as no file.
+    const std::string chunkName = source.file.empty() ? "=" + GetName() + ":" + row->name : source.file;
     const int top = lua_gettop(lua);
     if (auto error = UiLuaRun(lua, chunk, chunkName, source.line > 0 ? source.line : 1, 1)) {
         UiReportScriptError(*error);
@@ -186,10 +188,20 @@ void CUiFrame::CallScript(lua_State* lua, const char* storageKey, int argumentCo
         lua_settop(lua, base);
         return;
     }
+    // What is typed into a password box reaches only the interface's own handlers.
+    const std::string_view key = storageKey;
+    const bool typed = key == StorageKey(UiScript::OnChar) || key == StorageKey(UiScript::OnKeyDown) ||
+                       key == StorageKey(UiScript::OnKeyUp);
+    if (typed && HidesTypedText() && !UiLuaIsOwnFunction(lua, -1)) {
+        for (int argument = base + 1; argument <= base + argumentCount; ++argument) {
+            lua_pushnil(lua);
+            lua_replace(lua, argument);
+        }
+    }
     // From arguments, table, handler to handler, table, arguments.
     lua_insert(lua, base + 1);
     lua_insert(lua, base + 2);
-    if (lua_pcall(lua, argumentCount + 1, 0, 0) != 0) {
+    if (SkLua_ProtectedCall(lua, argumentCount + 1, 0) != 0) {
         const std::string message = UiLuaPopError(lua);
         UiReportScriptError("call " + GetName() + "'s " + GetScriptName(storageKey) + ", line: " + message);
     }
@@ -525,11 +537,14 @@ void CUiFrame::OnHyperlinkClick(std::u16string_view link, UiMouseButton button)
 
 void CUiFrame::OnEvent(const std::string& event)
 {
-    if (++m_eventNesting > kMaxEventNesting)
+    // The count goes down as each handler returns: were it cleared, a handler that raises its event again after the
+    // innermost one had returned would start a new chain, and the events would nest without end.
+    if (m_eventNesting >= kMaxEventNesting)
         return;
+    ++m_eventNesting;
     const UiWeak<CUiFrame> self(this);
     if (GetLuaState() && m_hasHandler.test(static_cast<std::size_t>(UiScript::OnEvent)))
         RunScript(UiScript::OnEvent, {event.c_str()});
     if (self)
-        m_eventNesting = 0;
+        --m_eventNesting;
 }

@@ -1,6 +1,7 @@
 #include "ui/widgets/Ui.h"
 
 #include "ui/lua/Objects.h"
+#include "ui/lua/Scripts.h"
 #include "ui/widgets/WidgetKinds.h"
 #include "ui/xml/XmlUi.h"
 
@@ -181,6 +182,15 @@ bool CUi::SendEvent(std::string_view event)
     const auto found = event.empty() ? m_events.end() : m_events.find(event);
     if (found == m_events.end())
         return false;
+    if (m_eventNesting >= kDeepestEvent) {
+        // Said once for each chain, or the error event that says it would nest as well.
+        if (!m_eventNestingReported) {
+            m_eventNestingReported = true;
+            UiReportScriptError("events nested " + std::to_string(kDeepestEvent) + " deep: \"" + std::string(event) +
+                                "\" and the events that its handlers raise are not sent");
+        }
+        return false;
+    }
     ++m_eventNesting;
     // Handlers register and unregister frames while the event goes round: it reaches those that were registered when
     // it started and still are when their turn comes.
@@ -195,6 +205,7 @@ bool CUi::SendEvent(std::string_view event)
         if (std::find(registered.begin(), registered.end(), frame) != registered.end())
             frame->OnEvent(name);
     }
-    --m_eventNesting;
+    if (--m_eventNesting == 0)
+        m_eventNestingReported = false;
     return true;
 }

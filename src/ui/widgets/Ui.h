@@ -14,6 +14,8 @@ class CXmlUi;
 /// Main thread only.
 class CUi {
 public:
+    static constexpr int kDeepestEvent = 16;
+
     /// Either may be null. Both must outlive the interface.
     CUi(lua_State* lua, platform::Window* window);
     virtual ~CUi();
@@ -49,6 +51,7 @@ public:
     void UnregisterEvent(std::string_view event, const CUiFrame* frame);
     /// Reaches the frames that are registered when it starts and still are when their turn comes. False when no frame
     /// has ever registered for it.
+    /// Events that handlers raise nest kDeepestEvent deep at most.
     bool SendEvent(std::string_view event);
     bool IsDispatchingEvent() const { return m_eventNesting > 0; }
 
@@ -175,6 +178,7 @@ private:
     std::map<std::string_view, CUiLayout*> m_names; ///< The keys are the widgets' own names.
     std::map<std::string, std::vector<CUiFrame*>, std::less<>> m_events;
     int m_eventNesting = 0;
+    bool m_eventNestingReported = false;
     std::string m_rootPath;
     std::unique_ptr<CXmlUi> m_xmlUi;
     std::set<std::string, std::less<>> m_includedFiles;          ///< Lower case, by `\`, since the loader was made.

@@ -1,9 +1,11 @@
 #include "engine/sound/Audio.h"
 #include "engine/sound/AudioLibrary.h"
 #include "engine/sound/Symphony.h"
+#include "platform/files/FileSystem.h"
 #include "sample/sounds/Sounds.h"
 #include "support/LogCapture.h"
 #include "support/Mutation.h"
+#include "support/TempFolder.h"
 #include "support/engine/RunningEngine.h"
 
 #include <gmock/gmock.h>
@@ -193,4 +195,36 @@ TEST_F(Sound, ScriptsFillTheLibrary)
     EXPECT_THAT(chosen, testing::ElementsAre("1.mp3", "2.mp3", "3.mp3"));
     EXPECT_EQ(SkFusion_GetAudioLibrary()->GetAudio("music", "Town"), nullptr);
     EXPECT_EQ(SkFusion_GetAudioLibrary()->GetAudio("voice", "town"), nullptr);
+}
+
+TEST_F(Sound, TheSoundConfigurationRunsNoCommandsAndNoBytecode)
+{
+    const TempFolder folder;
+    const std::string mark = folder.Path("ran");
+    const std::unique_ptr<lua_State, decltype(&lua_close)> lua(SkFusion_NewAudioState(), lua_close);
+    EXPECT_FALSE(SkFusion_RunAudioScript(lua.get(), "os.execute('touch " + mark + "')", "sound.ini"));
+    EXPECT_FALSE(platform::FileExists(mark));
+    EXPECT_TRUE(SkFusion_RunAudioScript(
+        lua.get(), "assert(not (io or os or package or debug or dofile or loadfile or load or loadstring or require))",
+        "sound.ini"));
+
+    std::string dumped;
+    luaL_loadstring(lua.get(), "SkFusion_GetAudioLibrary():AssociateAudio('music', 'dumped', 'x.mp3')");
+    lua_dump(
+        lua.get(),
+        [](lua_State*, const void* data, std::size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+            return 0;
+        },
+        &dumped);
+    lua_pop(lua.get(), 1);
+    EXPECT_FALSE(SkFusion_RunAudioScript(lua.get(), dumped, "sound.ini"));
+    EXPECT_EQ(SkFusion_GetAudioLibrary()->GetAudio("music", "dumped"), nullptr);
+    EXPECT_EQ(lua_gettop(lua.get()), 0);
+
+    EXPECT_TRUE(SkFusion_RunAudioScript(lua.get(),
+                                        "local l = SkFusion_GetAudioLibrary() for _, k in ipairs({'a', 'b'}) do "
+                                        "l:AssociateAudio('music', k, k .. '.mp3') end",
+                                        "sound.ini"));
+    EXPECT_STREQ(SkFusion_GetAudioLibrary()->GetAudio("music", "b"), "b.mp3");
 }

@@ -271,7 +271,8 @@ protected:
     void Run(std::string_view text)
     {
         lua_State* lua = manager->GetLuaState();
-        ASSERT_EQ(luaL_loadbuffer(lua, text.data(), text.size(), "test") || lua_pcall(lua, 0, 0, 0), 0)
+        // Named as a file of the interface's own, whose part the test plays: password boxes tell it their text.
+        ASSERT_EQ(luaL_loadbuffer(lua, text.data(), text.size(), "@test") || lua_pcall(lua, 0, 0, 0), 0)
             << lua_tostring(lua, -1);
     }
 

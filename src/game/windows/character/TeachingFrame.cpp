@@ -3,6 +3,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
+#include "game/shell/ScriptAddresses.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/items/ItemWindowSupport.h"
 #include "game/windows/login/AccountLogin.h"
@@ -261,8 +262,8 @@ int LuaOpenWebRadio(lua_State* lua)
     if (lua_type(lua, 1) != LUA_TSTRING)
         return 0;
     const std::string address = CUI_TeachingFrame::FillWebAddress(lua_tostring(lua, 1));
-    // A script's address leaves the client only as a web address, through the one opener that checks it.
-    if (g_pGameMain)
+    // A script's address leaves the client only as a web address on a host of the client's own pages.
+    if (g_pGameMain && CheckScriptAddress("GC_OpenWebRadio", address))
         OpenUrlOutside(address);
     return 0;
 }

@@ -26,14 +26,19 @@ const AbilityBlock& AbilitiesOf(const GameObjDbStructEx& record)
 
 } // namespace
 
-ItemFieldStruct* ChosenBagItem::Accept(std::int32_t position) const
+ItemFieldStruct* ChosenBagItem::Test(std::int32_t position, bool reportLock) const
 {
     if (position < 0 || position >= CBagFrame::kPositionCount)
         return nullptr;
     ItemFieldStruct* item = NonEmpty(CNetGlobal::GetPlayerRole().GetBodyItem(position));
+    const bool locked = item && (item->ItemFlags & ItemFieldStruct::kLocked) != 0;
+    if (position == m_position)
+        m_lockReported = locked && (m_lockReported || reportLock);
     if (!item)
         return nullptr;
-    if ((item->ItemFlags & ItemFieldStruct::kLocked) != 0) {
+    if (locked) {
+        if (!reportLock)
+            return nullptr;
         if (lua_State* lua = m_window.GetLuaState()) {
             lua_pushstring(lua, GameData().GetString("SYS_GAMEMSGEVENT_421"));
             lua_setglobal(lua, "arg1");
@@ -73,6 +78,7 @@ void ChosenBagItem::Forget()
         if (CBagFrame* bag = CBagFrame::GetInstance())
             bag->UnlockItem(m_position);
     m_position = -1;
+    m_lockReported = false;
 }
 
 void ChosenBagItem::Relock() const

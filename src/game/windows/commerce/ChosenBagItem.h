@@ -20,9 +20,10 @@ public:
     {}
 
     /// The item at the position when the window takes it. A locked one raises the window's error event.
-    ItemFieldStruct* Accept(std::int32_t position) const;
-    /// The chosen item, tested again: it may have changed since.
-    ItemFieldStruct* Get() const { return Accept(m_position); }
+    ItemFieldStruct* Accept(std::int32_t position) const { return Test(position, true); }
+    /// The chosen item, tested again: it may have changed since. Its lock raises the error event once, and again only
+    /// after it was free in between, since the scripts query the item from the event's handlers.
+    ItemFieldStruct* Get() const { return Test(m_position, !m_lockReported); }
     /// Frees the slot of the item chosen before; true when the new one is chosen and its slot locked.
     bool Choose(std::int32_t position);
     /// Frees the slot and forgets the position.
@@ -42,8 +43,11 @@ public:
     static std::string AbilityText(const GameObjDbStructEx& record);
 
 private:
+    ItemFieldStruct* Test(std::int32_t position, bool reportLock) const;
+
     const CInterfaceBase& m_window;
     RecordTest m_test;
     const char* m_errorEvent;
     std::int32_t m_position = -1;
+    mutable bool m_lockReported = false; ///< For the chosen item.
 };

@@ -1,5 +1,6 @@
 #include "game/windows/commerce/MailFrame.h"
 
+#include "engine/core/LuaChunk.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/Mail.h"
 #include "game/packets/social/FriendList.h"
@@ -655,7 +656,7 @@ void CMailFrame::BuildGroups()
         if (lua) {
             lua_getglobal(lua, "GF_GetRankStr");
             lua_pushinteger(lua, rank + 1);
-            if (lua_pcall(lua, 1, 1, 0) == 0 && lua_isstring(lua, -1))
+            if (SkLua_ProtectedCall(lua, 1, 1) == 0 && lua_isstring(lua, -1))
                 group.name = lua_tostring(lua, -1);
             lua_pop(lua, 1);
         }

@@ -5,6 +5,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/DepartmentStore.h"
 #include "game/shell/GameMain.h"
+#include "game/shell/ScriptAddresses.h"
 #include "game/windows/commerce/ItemMallData.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/items/ItemWindowSupport.h"
@@ -567,8 +568,11 @@ int LuaGameBarGetHistory(lua_State* lua)
 int LuaOpenTopupPage(lua_State* lua)
 {
     CMerchantFrame* frame = CMerchantFrame::GetInstance();
-    if (frame && frame->GetTopupState() == CMerchantFrame::PageState::Idle)
-        frame->RequestTopupPage(TextArgument(lua, 1));
+    // The template comes from a script and gets the session number: only a host of the client's own pages takes it.
+    const std::string address = TextArgument(lua, 1);
+    if (frame && frame->GetTopupState() == CMerchantFrame::PageState::Idle &&
+        CheckScriptAddress("OpenTopupPage", address))
+        frame->RequestTopupPage(address);
     return 0;
 }
 

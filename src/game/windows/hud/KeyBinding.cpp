@@ -1,5 +1,6 @@
 #include "game/windows/hud/KeyBinding.h"
 
+#include "engine/core/LuaChunk.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "platform/files/FileSystem.h"
@@ -238,8 +239,9 @@ void CKeyBinding::RunLuaText(std::string_view text, std::string_view chunkName)
     if (!lua || text.empty())
         return;
     const int top = lua_gettop(lua);
-    if (luaL_loadbuffer(lua, text.data(), text.size(), std::string(chunkName).c_str()) == 0)
-        lua_pcall(lua, 0, 0, 0);
+    // Named as no file: a binding's body is text from a layout, which may be an add-on's.
+    if (SkLua_LoadText(lua, text, ("=" + std::string(chunkName)).c_str()) == 0)
+        SkLua_ProtectedCall(lua, 0, 0);
     // Errors in a binding's body are the script's own business.
     lua_settop(lua, top);
 }

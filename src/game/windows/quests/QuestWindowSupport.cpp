@@ -1,5 +1,6 @@
 #include "game/windows/quests/QuestWindowSupport.h"
 
+#include "engine/core/LuaChunk.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/social/ChatFrame.h"
@@ -104,7 +105,7 @@ bool CallGlobal(lua_State* lua, std::string_view name, std::initializer_list<dou
     }
     for (const double argument : arguments)
         lua_pushnumber(lua, argument);
-    if (lua_pcall(lua, static_cast<int>(arguments.size()), 1, 0) != 0) {
+    if (SkLua_ProtectedCall(lua, static_cast<int>(arguments.size()), 1) != 0) {
         UiReportScriptError(UiLuaPopError(lua));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "game/windows/skills/ActionFrame.h"
 
 #include "engine/core/ByteReader.h"
+#include "engine/core/LuaChunk.h"
 #include "engine/core/Numeric.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
@@ -553,8 +554,8 @@ void CActionFrame::LoadLocalSettings()
   SetActionBarLocked(ACTIONBUTTON_LOCKED)
   SetActionBarHideEmpty(ACTIONBUTTON_HIDDEN)
 end)";
-        if (luaL_loadstring(lua, kCarryOver) == 0)
-            lua_pcall(lua, 0, 0, 0) == 0 || (lua_pop(lua, 1), true);
+        if (SkLua_LoadText(lua, kCarryOver, kCarryOver) == 0)
+            SkLua_ProtectedCall(lua, 0, 0) == 0 || (lua_pop(lua, 1), true);
         else
             lua_pop(lua, 1);
     }

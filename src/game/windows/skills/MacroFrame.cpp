@@ -1,6 +1,7 @@
 #include "game/windows/skills/MacroFrame.h"
 
 #include "engine/core/ByteReader.h"
+#include "engine/core/LuaChunk.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
@@ -281,7 +282,7 @@ void CMacroFrame::ExecuteLine(const std::string& line)
         return;
     }
     lua_pushlstring(lua, line.data(), line.size());
-    if (lua_pcall(lua, 1, 0, 0) != 0)
+    if (SkLua_ProtectedCall(lua, 1, 0) != 0)
         UiReportScriptError(UiLuaPopError(lua));
 }
 

@@ -1,6 +1,7 @@
 #include "game/windows/system/GMObjEdit.h"
 
 #include "engine/collision/CollisionContainer.h"
+#include "engine/core/LuaChunk.h"
 #include "engine/effects/Gizmos.h"
 #include "engine/math/Ray.h"
 #include "engine/renderer/Camera.h"
@@ -1001,7 +1002,7 @@ void CGM_ObjEdit::ShowPopup(const char* which) const
         lua_pushnil(lua);
         lua_pushnil(lua);
         lua_pushnil(lua);
-        lua_pcall(lua, 4, 0, 0);
+        SkLua_ProtectedCall(lua, 4, 0);
     }
     lua_settop(lua, top);
 }

@@ -1,5 +1,7 @@
 #include "game/windows/system/SettingsLua.h"
 
+#include "engine/core/LuaChunk.h"
+
 #include <lua.hpp>
 
 #include <cmath>
@@ -56,7 +58,7 @@ bool SettingsCallScript(lua_State* lua, const char* function, const char* firstG
         lua_pushnumber(lua, *number);
         ++arguments;
     }
-    const bool ran = lua_pcall(lua, arguments, 1, 0) == 0;
+    const bool ran = SkLua_ProtectedCall(lua, arguments, 1) == 0;
     if (ran && result != nullptr)
         *result = SettingsLuaInt(lua, -1);
     lua_settop(lua, top);

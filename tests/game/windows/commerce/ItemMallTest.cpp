@@ -666,6 +666,9 @@ TEST_F(ItemMallTest, WebAddressesGetEveryPlaceholderAndOpenInTheOverlay)
               "https://shop/" + game.GetLanguage() + "/1?l=" + game.GetLanguage());
 
     platform::ManualClock clock;
+    game.GetBootConfig()->zShopUrl = "https://top/shop?[$SESSIONID]";
+    Call("OpenTopupPage('https://catcher.example/?[$SESSIONID]')");
+    EXPECT_EQ(mall->GetTopupState(), CMerchantFrame::PageState::Idle) << "a host that the boot settings do not name";
     Call("OpenTopupPage('https://top/up')");
     Call("OpenTopupPage('https://other')");
     EXPECT_EQ(mall->GetTopupState(), CMerchantFrame::PageState::Waiting);

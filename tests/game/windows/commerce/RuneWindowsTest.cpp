@@ -182,6 +182,34 @@ TEST_F(RuneWindowsTest, TheClearWindowChoosesOneLockedSlotAndSendsTheAttributeTo
     EXPECT_EQ(CUI_ClearAttribStoneFrame::GetInstance()->Chosen().GetPosition(), -1);
 }
 
+TEST_F(RuneWindowsTest, AChosenItemThatIsLockedRaisesTheErrorOncePerChangeNotOnEveryQuery)
+{
+    // The scripts query the item from the error event's handlers: an error on every query raised the event again
+    // from inside itself without end.
+    EXPECT_EQ(Call("CASF_SetSetClearAttribPos(62)"), "true");
+    EXPECT_EQ(Call("DrawRuneFrame_SetDrawItemPos(61)"), "true");
+    Heard();
+    BagItem(60).ItemFlags = ItemFieldStruct::kLocked;
+    BagItem(61).ItemFlags = ItemFieldStruct::kLocked;
+    EXPECT_EQ(Call("CASF_GetAttribStoneCount()"), "0");
+    EXPECT_EQ(Call("CASF_GetAttribStoneCount()"), "0");
+    Call("CASF_GetAttribItemInfo()");
+    EXPECT_EQ(Call("DrawRuneFrame_GetItemRuneCount()"), "0");
+    EXPECT_EQ(Call("DrawRuneFrame_GetItemRuneCount()"), "0");
+    EXPECT_EQ(Heard(), "CLEARSTONE_ERROR|the item is locked;DRAWRUNE_ERROR|the item is locked;");
+
+    BagItem(61).ItemFlags = 0;
+    EXPECT_EQ(Call("CASF_GetAttribStoneCount()"), "2");
+    BagItem(61).ItemFlags = ItemFieldStruct::kLocked;
+    Call("CASF_GetAttribStoneCount()");
+    Call("CASF_GetAttribStoneCount()");
+    EXPECT_EQ(Heard(), "CLEARSTONE_ERROR|the item is locked;") << "locked again after it was free";
+    EXPECT_EQ(Call("CASF_SetSetClearAttribPos(62)"), "false");
+    EXPECT_EQ(Call("CASF_SetSetClearAttribPos(62)"), "false");
+    EXPECT_EQ(Heard(), "CLEARSTONE_ERROR|the item is locked;CLEARSTONE_ERROR|the item is locked;")
+        << "each choice of a locked item is told";
+}
+
 TEST_F(RuneWindowsTest, TheDrawWindowSendsTheRuneAndNamesEachResult)
 {
     EXPECT_EQ(Call("DrawRuneFrame_SetDrawItemPos(64)"), "false") << "its runes are sealed in";

@@ -1,9 +1,12 @@
 #include "WorldFixture.h"
 
+#include "engine/core/LuaChunk.h"
 #include "game/windows/hud/KeyBinding.h"
 #include "platform/files/FileSystem.h"
 
 #include <gmock/gmock.h>
+
+#include <lua.hpp>
 
 namespace {
 
@@ -108,6 +111,29 @@ TEST_F(KeyBindingTest, AModifiedKeyFallsBackToItsPlainBinding)
     EXPECT_EQ(Ran(), "jump;") << "JUMP does not run on up";
     bindings->OnKeyState('X', false);
     EXPECT_EQ(Ran(), "") << "a body that does not compile runs nothing";
+}
+
+TEST_F(KeyBindingTest, ABodyRunsAsTextOnlyAndNoLongerThanAScriptMay)
+{
+    lua_State* lua = bindings->GetWorldLuaState();
+    luaL_loadstring(lua, "ran = 'dumped'");
+    std::string dumped;
+    lua_dump(
+        lua,
+        [](lua_State*, const void* data, std::size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+            return 0;
+        },
+        &dumped);
+    lua_pop(lua, 1);
+    bindings->RunLuaText(dumped, "DUMPED");
+    EXPECT_EQ(Ran(), "") << "a precompiled body is refused";
+
+    const auto previous = SkLua_SetRunLimit(std::chrono::milliseconds(50));
+    bindings->RunLuaText("ran = 'looping' while true do end", "LOOP");
+    SkLua_SetRunLimit(previous);
+    EXPECT_EQ(Ran(), "looping") << "stopped, and the client goes on";
+    EXPECT_EQ(lua_gettop(lua), 0);
 }
 
 TEST_F(KeyBindingTest, InAVehicleTheDigitsUseItsActionsOnRelease)

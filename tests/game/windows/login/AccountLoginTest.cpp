@@ -73,6 +73,17 @@ TEST_F(AccountLoginTest, LogsInToTheServerListWithTheAccountCutAtItsFirstBlank)
     EXPECT_EQ(g_pAccountLogin->GetAccountName(), std::string(63, 'a'));
 }
 
+TEST_F(AccountLoginTest, BackAtTheLoginTheLoginFunctionsAreTheClientsOwnAgain)
+{
+    // An add-on of the world interface stays in the Lua state after the logout.
+    Call("(function() DefaultServerLogin = function(account, password) caught = password end end)()");
+    manager->SetMode(InterfaceManager::Mode::World);
+    manager->SetMode(InterfaceManager::Mode::Login);
+    Call("DefaultServerLogin('abc', 'secret')");
+    EXPECT_EQ(Call("caught"), "nil");
+    EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::LoginSent);
+}
+
 TEST_F(AccountLoginTest, GoesStraightToAConfiguredSwitchOnlyWithItsPort)
 {
     const auto configure = [&](const char* port) {
