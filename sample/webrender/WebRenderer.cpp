@@ -224,7 +224,7 @@ public:
     bool OnDecidePolicy(View& view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     void OnDownload(WebKitDownload* download);
     void OnDamage() { MarkBusy(); }
-    void OnSnapshot(std::int32_t view, cairo_surface_t* surface);
+    void OnSnapshot(std::int32_t view, cairo_surface_t* surface, const GError* error);
 
 private:
     bool Listen();
@@ -288,6 +288,8 @@ private:
     // Pictures: one at a time, and only once the client has taken the last.
     bool m_awaitingReceipt = false;
     bool m_snapshotRunning = false;
+    /// The engine gives no picture while a page cannot be drawn, at every look: that is told once, not each time.
+    bool m_snapshotFailing = false;
     gint64 m_busyUntil = 0;
     gint64 m_snapshotStart = 0;
     ByteBuffer m_lastPicture;
@@ -394,11 +396,9 @@ void SnapshotDone(GObject* source, GAsyncResult* result, gpointer data)
     std::unique_ptr<SnapshotRequest> request(static_cast<SnapshotRequest*>(data));
     GError* error = nullptr;
     cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    if (error) {
-        Debug("no picture of the page: %s", error->message);
+    request->renderer->OnSnapshot(request->view, surface, error);
+    if (error)
         g_error_free(error);
-    }
-    request->renderer->OnSnapshot(request->view, surface);
     if (surface)
         cairo_surface_destroy(surface);
 }
@@ -1091,9 +1091,12 @@ void Renderer::Frame()
                                  SnapshotDone, new SnapshotRequest{this, view->id});
 }
 
-void Renderer::OnSnapshot(std::int32_t view, cairo_surface_t* surface)
+void Renderer::OnSnapshot(std::int32_t view, cairo_surface_t* surface, const GError* error)
 {
     m_snapshotRunning = false;
+    if (error && !m_snapshotFailing)
+        Debug("no picture of the page: %s", error->message);
+    m_snapshotFailing = surface == nullptr;
     if (!surface || view != m_shownView || m_client < 0)
         return;
     cairo_surface_flush(surface);

@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -70,6 +71,12 @@ public:
         std::lock_guard lock(m_lock);
         m_pages[path] = std::move(html);
     }
+    /// A form posted to `path` is answered by sending the browser on to `to`.
+    void AddRedirect(const std::string& path, std::string to)
+    {
+        std::lock_guard lock(m_lock);
+        m_redirects[path] = std::move(to);
+    }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     int Port() const { return m_port; }
 
@@ -94,24 +101,47 @@ private:
                     break;
                 request.append(buffer, static_cast<std::size_t>(got));
             }
+            // A form's body is read whole before the answer, or closing the connection would cut it off.
+            const std::size_t headerEnd = request.find("\r\n\r\n");
+            const std::size_t lengthAt = request.find("Content-Length: ");
+            if (headerEnd != std::string::npos && lengthAt != std::string::npos && lengthAt < headerEnd) {
+                const std::size_t length = std::stoul(request.substr(lengthAt + 16));
+                while (request.size() < headerEnd + 4 + length) {
+                    pollfd in{.fd = client, .events = POLLIN, .revents = 0};
+                    if (poll(&in, 1, 2000) <= 0)
+                        break;
+                    const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+                    if (got <= 0)
+                        break;
+                    request.append(buffer, static_cast<std::size_t>(got));
+                }
+            }
             const std::size_t start = request.find(' ') + 1;
             std::string path = request.substr(start, request.find(' ', start) - start);
             path = path.substr(0, path.find('?'));
             std::string body;
             bool found = false;
+            std::string location;
             {
                 std::lock_guard lock(m_lock);
+                if (const auto redirect = m_redirects.find(path);
+                    request.starts_with("POST ") && redirect != m_redirects.end())
+                    location = redirect->second;
                 if (const auto page = m_pages.find(path); page != m_pages.end()) {
                     body = page->second;
                     found = true;
                 }
             }
             const std::string reply =
-                std::string(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                "Content-Type: " + (path.ends_with(".bin") ? "application/octet-stream" : "text/html; charset=utf-8") +
-                "\r\nCache-Control: no-store\r\n"
-                "Content-Length: " +
-                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                !location.empty()
+                    ? "HTTP/1.1 303 See Other\r\nLocation: " + location +
+                          "\r\nContent-Length: 0\r\n"
+                          "Connection: close\r\n\r\n"
+                    : std::string(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + "Content-Type: " +
+                          (path.ends_with(".bin") ? "application/octet-stream" : "text/html; charset=utf-8") +
+                          "\r\nCache-Control: no-store\r\n"
+                          "Content-Length: " +
+                          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
             for (std::size_t sent = 0; sent < reply.size();) {
                 const ssize_t put = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
                 if (put <= 0)
@@ -127,6 +157,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::mutex m_lock;
     std::map<std::string, std::string> m_pages;
+    std::map<std::string, std::string> m_redirects;
     std::thread m_thread;
 };
 
@@ -364,6 +395,20 @@ protected:
                          "left:200px;top:250px;width:100px;height:40px;background:#888' "
                          "onclick='alert(\"hello\")'></div>"
                          "<div style='height:3000px'></div></body></html>");
+        s_pages->Add("/buy.html",
+                     "<html><head><title>Buy</title></head><body style='margin:0;background:#fff'>"
+                     "<form method='post' action='/buy'><input type='hidden' name='item' value='7'>"
+                     "<button type='submit' style='" +
+                         box +
+                         "left:0;top:0;width:100px;height:50px;background:#f00;border:0'></button></form>"
+                         "<div style='" +
+                         box +
+                         "left:0;top:200px;width:100px;height:40px;background:#0f0' "
+                         "onmouseover='game.previewItem(7)'></div><select style='" +
+                         box +
+                         "left:0;top:150px;width:150px;height:24px' onchange='document.title=\"kind:\"+this.value'>"
+                         "<option value='a'>All</option><option value='b'>Arms</option></select></body></html>");
+        s_pages->AddRedirect("/buy", "/page.html");
         s_pages->Add("/setup.bin", std::string(4096, '\x7F'));
         s_pages->Add("/second.html", "<html><head><title>Second</title></head><body style='background:#00f'>"
                                      "</body></html>");
@@ -609,6 +654,74 @@ TEST_F(WebRendererTest, TheGameObjectListsDialogsAndCookiesTalkToTheClient)
     renderer.Next([](const ByteBuffer&) { return false; }, 300);
     renderer.Send(ToRenderer::Refresh);
     EXPECT_TRUE(renderer.Title("cookie:"));
+}
+
+TEST_F(WebRendererTest, AfterAFormIsPostedAndRedirectedThePageStillHoversAndOpensLists)
+{
+    Renderer renderer;
+    ASSERT_TRUE(renderer.Ok());
+    // As the client does: the page gets its object each time that a document is ready.
+    const auto hovers = [&](std::int32_t expected) {
+        for (int tries = 0; tries < 30; ++tries) {
+            renderer.Move(150, 60);
+            renderer.Move(50, 220);
+            if (const auto hover = renderer.Next(FromRenderer::HoverItem, 500)) {
+                const auto item = web::ReadHoverItem(*hover);
+                return item && item->value.integer == expected;
+            }
+        }
+        return false;
+    };
+    renderer.Load(s_pages->Url("/buy.html"));
+    ASSERT_TRUE(renderer.Next(FromRenderer::DocReady));
+    renderer.Send(web::ObjectMethodMessage(1, "game", "previewItem"));
+    ASSERT_TRUE(renderer.Picture(50, 25, 0xFF0000, true));
+    EXPECT_TRUE(hovers(7));
+    // A list is used before the post, as a shop's filter is.
+    renderer.Click(75, 162);
+    ASSERT_TRUE(renderer.Next(FromRenderer::ItemList));
+    renderer.Send(ToRenderer::SelectMenuItem, {1, 0});
+    ASSERT_TRUE(renderer.Title("kind:b"));
+
+    renderer.Forget();
+    renderer.Click(50, 25);
+    const auto ready = renderer.Next([&](const ByteBuffer& m) {
+        return IdOf(m) == static_cast<std::uint32_t>(FromRenderer::DocReady) &&
+               WideTextAt(m, 8) == s_pages->Url("/page.html");
+    });
+    ASSERT_TRUE(ready) << "the post is sent on to the page";
+    renderer.Send(web::ObjectMethodMessage(1, "game", "previewItem"));
+    ASSERT_TRUE(renderer.Picture(50, 25, 0xFF0000, true));
+    EXPECT_TRUE(hovers(42)) << "the new document calls the client";
+    renderer.Click(75, 162);
+    EXPECT_TRUE(renderer.Next(FromRenderer::ItemList)) << "the list opens";
+}
+
+TEST_F(WebRendererTest, APageThatGivesNoPictureIsToldOfOnce)
+{
+    // The renderer's words go to a file of the test's: it is started with that file as its error output.
+    TempFolder folder;
+    const std::string logPath = folder.Path("renderer.log");
+    const int log = open(logPath.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(log, 0);
+    const int saved = dup(STDERR_FILENO);
+    dup2(log, STDERR_FILENO);
+    std::optional<Renderer> renderer;
+    renderer.emplace();
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    close(log);
+    ASSERT_TRUE(renderer->Ok());
+    // A view that has been given no page has nothing that the engine can take a picture of, at each look.
+    renderer->Next([](const ByteBuffer&) { return false; }, 2500);
+    ASSERT_TRUE(renderer->Answers());
+    renderer.reset();
+    const std::string text = folder.ReadText("renderer.log");
+    std::size_t told = 0;
+    for (std::size_t at = text.find("no picture of the page"); at != std::string::npos;
+         at = text.find("no picture of the page", at + 1))
+        ++told;
+    EXPECT_LE(told, 1u) << text;
 }
 
 TEST_F(WebRendererTest, NewViewsOpenInsideForTheSameSiteAndOutsideForAnother)
