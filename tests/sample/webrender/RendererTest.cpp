@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -900,6 +901,7 @@ public:
     }
     void OnDocReady(std::int32_t view, std::u16string_view) override { SendObjectMethod(view, "game", "previewItem"); }
     void OnHoverItem(const web::HoverItem& hover) override { hovered = hover.value.integer; }
+    void OnDisconnect() override { ++disconnects; }
 
     bool PumpUntil(const std::function<bool()>& done)
     {
@@ -916,6 +918,7 @@ public:
     ByteBuffer bytes;
     int pictures = 0;
     int hovered = 0;
+    int disconnects = 0;
 };
 
 } // namespace
@@ -952,5 +955,46 @@ TEST_F(WebRendererTest, TheClientsHostStartsTheInstalledRendererAndShowsItsPage)
     browser.SendMouse(web::MouseKind::Released, 0, 0);
     browser.SendText("ok");
     EXPECT_TRUE(browser.PumpUntil([&] { return browser.title == "typed:ok"; }));
+    browser.Close();
+}
+
+TEST_F(WebRendererTest, ARendererThatIsKilledIsLostAtOnceAndANewOneShowsTheNextPage)
+{
+    InTempFolder folder;
+    platform::CreateFolders(folder.Path("thirdparty"));
+    ASSERT_EQ(symlink(WEBRENDER_PROGRAM, folder.Path("thirdparty/wbp.exe").c_str()), 0);
+    ClientBrowser browser;
+    browser.SetPageSize(kWidth, kHeight);
+    const auto showsPage = [&](const char* path, std::uint32_t rgb) {
+        browser.ResetPage();
+        browser.LoadURL(s_pages->Url(path));
+        return browser.PumpUntil([&] {
+            return browser.pictures > 0 && browser.picture.width == kWidth &&
+                   Near(PixelOf(browser.picture, 50, 25), rgb);
+        });
+    };
+    // The renderers, apart from the display that the suite runs.
+    const std::vector<int> others = ChildrenOf(getpid());
+    const auto renderers = [&] {
+        std::vector<int> found;
+        for (const int pid : ChildrenOf(getpid()))
+            if (std::ranges::find(others, pid) == others.end())
+                found.push_back(pid);
+        return found;
+    };
+    ASSERT_TRUE(browser.Init(ISkWebBrowser::kInitStart));
+    ASSERT_TRUE(showsPage("/page.html", 0xFF0000));
+    const std::vector<int> first = renderers();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(kill(first[0], SIGKILL), 0);
+    ASSERT_TRUE(browser.PumpUntil([&] { return browser.disconnects > 0; })) << "the loss is seen";
+    EXPECT_FALSE(browser.HasProcessor());
+
+    // The next page starts a renderer of its own, as a page frame does.
+    ASSERT_TRUE(browser.Init(ISkWebBrowser::kInitStart));
+    browser.pictures = 0;
+    EXPECT_TRUE(showsPage("/second.html", 0x0000FF)) << "the new renderer's page";
+    EXPECT_EQ(browser.disconnects, 1);
+    EXPECT_EQ(renderers().size(), 1u) << "one renderer runs";
     browser.Close();
 }
