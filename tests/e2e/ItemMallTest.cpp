@@ -157,8 +157,11 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
 
     // Buy: one request with the sale id, the five potions of one purchase and a place of the goods area.
     ASSERT_TRUE(display.Click(kLeft + kBuyX, kTop + RowY(0)));
+    // The web bag's first delivery brings runestones that any balance request of the mall's counts in, so the
+    // purchase is seen in the runestones held and those still due together.
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
-        return zoneScript.State().items.accountMoney < 1000;
+        const sample::ZoneState& state = zoneScript.State();
+        return state.items.accountMoney + state.trade.webRunestones < 1000 + (state.trade.webBagDelivered ? 100 : 0);
     })) << "the purchase is paid"
         << Log();
     const std::vector<ByteBuffer> buys = Sent(PG_DepartmentStore_CtoL_BuyItem::kPGId);
