@@ -47,6 +47,9 @@ std::string_view ShownName(const char* chunkName)
 void CheckRunTime(lua_State* lua, lua_Debug* /*event*/)
 {
     RunBudget& budget = t_budget;
+    // A coroutine that was stopped in an earlier run goes back to the usual spacing of checks.
+    if (!budget.stopped && lua_gethookcount(lua) != kInstructionsPerCheck)
+        lua_sethook(lua, CheckRunTime, LUA_MASKCOUNT, kInstructionsPerCheck);
     if (budget.depth == 0)
         return;
     if (!budget.stopped) {
@@ -58,9 +61,12 @@ void CheckRunTime(lua_State* lua, lua_Debug* /*event*/)
         budget.stopped = true;
         // From now on every instruction of the outermost thread fails, so that handlers that others raise as they
         // unwind stop at once.
-        if (lua == budget.outermost)
-            lua_sethook(lua, CheckRunTime, LUA_MASKCOUNT, 1);
+        lua_sethook(budget.outermost, CheckRunTime, LUA_MASKCOUNT, 1);
     }
+    // So does every instruction of a coroutine, which would otherwise catch the stop with pcall and loop on between
+    // two checks without ever returning to the outermost call.
+    if (lua_gethookcount(lua) != 1)
+        lua_sethook(lua, CheckRunTime, LUA_MASKCOUNT, 1);
     // Raised again at each check until the outermost call has returned, so that a script that catches it with pcall
     // cannot go on.
     // A hook runs inside the function that it stopped, so the place is that of level 0, not the caller's.

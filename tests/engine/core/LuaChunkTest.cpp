@@ -102,8 +102,10 @@ TEST_F(LuaChunk, AScriptThatRunsTooLongIsStoppedAndTheNextOneRuns)
 {
     const auto previous = SkLua_SetRunLimit(std::chrono::milliseconds(50));
     // pcall inside the script does not let it go on: the stop is raised again at each check.
-    for (const char* endless : {"while true do end", "while true do pcall(function() while true do end end) end",
-                                "local c = coroutine.wrap(function() while true do end end) c()"}) {
+    for (const char* endless :
+         {"while true do end", "while true do pcall(function() while true do end end) end",
+          "local c = coroutine.wrap(function() while true do end end) c()",
+          "coroutine.wrap(function() while true do pcall(function() while true do end end) end end)()"}) {
         SCOPED_TRACE(endless);
         EXPECT_THAT(Run(endless, "@Interface/Loop.lua"), HasSubstr("the script ran longer than 50 ms and was stopped"));
     }
