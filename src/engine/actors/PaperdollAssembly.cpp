@@ -158,7 +158,10 @@ const Method kTemplateMethods[] = {
 template <std::size_t N>
 void RegisterClass(lua_State* lua, const char* className, const Method (&methods)[N])
 {
+    // The objects' metatable stays out of the rule's reach, so that it cannot be given a finaliser that the collector
+    // would run outside the run limit; the rule sees the methods alone under the class's name.
     luaL_newmetatable(lua, className);
+    lua_newtable(lua);
     for (const Method& method : methods) {
         lua_pushcfunction(lua, method.function);
         lua_setfield(lua, -2, method.name);
@@ -166,8 +169,11 @@ void RegisterClass(lua_State* lua, const char* className, const Method (&methods
         lua_setfield(lua, -2, method.lowerName);
     }
     lua_pushvalue(lua, -1);
-    lua_setfield(lua, -2, "__index");
+    lua_setfield(lua, -3, "__index");
     lua_setglobal(lua, className);
+    lua_pushboolean(lua, 0);
+    lua_setfield(lua, -2, "__metatable");
+    lua_pop(lua, 1);
 }
 
 lua_State* NewRuleState()

@@ -152,7 +152,9 @@ void SkLua_RestrictBaseLibrary(lua_State* lua)
 {
     lua_register(lua, "loadstring", CheckedLoadString);
     lua_register(lua, "load", CheckedLoad);
-    for (const char* reader : {"dofile", "loadfile"}) {
+    // "newproxy" is the one way a script could give itself a finaliser, which the collector runs at any allocation,
+    // outside every protected call and its run limit.
+    for (const char* reader : {"dofile", "loadfile", "newproxy"}) {
         lua_pushnil(lua);
         lua_setglobal(lua, reader);
     }

@@ -14,7 +14,8 @@ struct lua_State;
 int SkLua_LoadText(lua_State* lua, std::string_view text, const char* chunkName);
 
 /// In a state whose base library is open: "load" and "loadstring" refuse precompiled chunks as SkLua_LoadText does,
-/// and "dofile" and "loadfile", which would read any file on the disk, are gone.
+/// "dofile" and "loadfile", which would read any file on the disk, are gone, and so is "newproxy", whose finalisers
+/// would run outside the run limit.
 void SkLua_RestrictBaseLibrary(lua_State* lua);
 
 /// Opens the base, string, table and math libraries, the base one restricted as above: no files, no processes and no

@@ -66,12 +66,18 @@ int LuaAssociateAudio(lua_State* lua)
 
 void SkFusion_BindAudioLibrary(lua_State* lua)
 {
+    // The objects' metatable stays out of the script's reach, so that it cannot be given a finaliser that the
+    // collector would run outside the run limit; the script sees the methods alone under the class's name.
     luaL_newmetatable(lua, kLuaClass);
+    lua_newtable(lua);
     lua_pushcfunction(lua, LuaAssociateAudio);
     lua_setfield(lua, -2, "AssociateAudio");
     lua_pushvalue(lua, -1);
-    lua_setfield(lua, -2, "__index");
+    lua_setfield(lua, -3, "__index");
     lua_setglobal(lua, kLuaClass);
+    lua_pushboolean(lua, 0);
+    lua_setfield(lua, -2, "__metatable");
+    lua_pop(lua, 1);
     lua_register(lua, "SkFusion_GetAudioLibrary", LuaGetAudioLibrary);
 }
 

@@ -235,7 +235,9 @@ TEST_F(PaperdollTest, ACustomRuleMayUseTheLowerCaseName)
     paperdollTemplate->GetCompositeTemplate()->SetExtraData(
         "function lua_assemblecomponents(p, delayed)\n"
         "  p:queryforitem(p:getpaperdolltemplate():getpartindex('head'), p:getcomponent('head'), 'x', delayed)\n"
-        "  assert(dofile == nil and loadfile == nil)\n"
+        "  assert(dofile == nil and loadfile == nil and newproxy == nil)\n"
+        // Nor can a finaliser be hung on its objects' metatable, to run outside the run limit.
+        "  assert(getmetatable(p) == false)\n"
         "  return 1\n"
         "end\n");
     const auto paperdoll = SkPaperdoll_CreateFromTemplate(*paperdollTemplate, "custom.ros");

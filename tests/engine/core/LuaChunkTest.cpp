@@ -111,6 +111,10 @@ TEST_F(LuaChunk, AScriptThatRunsTooLongIsStoppedAndTheNextOneRuns)
     }
     EXPECT_THAT(Run("local n = 0 for i = 1, 100000 do n = n + i end total = n"), "");
     EXPECT_EQ(Global("total"), "5000050000");
+    // Nor can a script leave an endless finaliser behind for the collector to run after the script has returned.
+    EXPECT_THAT(Run("local p = newproxy(true) getmetatable(p).__gc = function() while true do end end"),
+                HasSubstr("newproxy"));
+    lua_gc(lua, LUA_GCCOLLECT, 0);
     SkLua_SetRunLimit(previous);
 }
 

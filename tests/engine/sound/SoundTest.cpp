@@ -227,4 +227,16 @@ TEST_F(Sound, TheSoundConfigurationRunsNoCommandsAndNoBytecode)
                                         "l:AssociateAudio('music', k, k .. '.mp3') end",
                                         "sound.ini"));
     EXPECT_STREQ(SkFusion_GetAudioLibrary()->GetAudio("music", "b"), "b.mp3");
+
+    // No finaliser can be hung on the library's objects to run after the script has returned.
+    EXPECT_TRUE(SkFusion_RunAudioScript(lua.get(),
+                                        "local l = SkFusion_GetAudioLibrary() CSkFusion_AudioLibrary.__gc = function() "
+                                        "finalised = true end hidden = getmetatable(l) == false",
+                                        "sound.ini"));
+    lua_gc(lua.get(), LUA_GCCOLLECT, 0);
+    lua_getglobal(lua.get(), "finalised");
+    lua_getglobal(lua.get(), "hidden");
+    EXPECT_TRUE(lua_isnil(lua.get(), -2));
+    EXPECT_TRUE(lua_toboolean(lua.get(), -1));
+    lua_settop(lua.get(), 0);
 }
