@@ -326,8 +326,24 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
         return CountLocked(PG_DepartmentStore_CtoL_WebBagRequest::kPGId) > polls;
     })) << "the client still asks for the web bag";
-    // PENDING(CUiWebbrowser::RestartRendererFailed): the next page, opened from the mall again, comes up in a new
-    // renderer; today the restarted renderer's pipe is closed at once and the window stays empty.
+
+    // Escape closes the window that says so, and the mall is there again; the shop opened from it once more comes
+    // up in a new renderer, at the size the page has now.
+    display.MoveMouse(kLeft + 512, kTop + 20);
+    platform::SleepMs(300);
+    display.Key("Escape");
+    const auto mallAgain = WaitForScreen("webshop-lost-closed", [](const ScreenDump& screen) {
+        return ColorAround(screen, kMallLeft + 14 + 19, kMallTop + 92 + 19, kPotionColor) > 60;
+    });
+    ASSERT_TRUE(mallAgain && ColorAround(*mallAgain, kMallLeft + 14 + 19, kMallTop + 92 + 19, kPotionColor) > 60)
+        << "Escape closes the window that says the page is not available" << Log();
+    const auto restarted = OpenWebShop("webshop-restarted");
+    KeepPicture("webshop-restarted");
+    ASSERT_TRUE(restarted && PageShown(*restarted)) << "the next page in a new renderer" << Log();
+    EXPECT_GT(PictureOf(*restarted, 1, kPeltColor), 900) << "the pelts' picture on the new page";
+    const std::vector<int> newRenderers = Renderers();
+    ASSERT_EQ(newRenderers.size(), 1u) << "one new renderer";
+    EXPECT_NE(newRenderers[0], renderers[0]) << "the killed renderer is not the one that shows the page";
 }
 
 // With the realm's web frame turned off (tag 676), the web shop goes to the desktop's browser: it is handed the

@@ -265,6 +265,8 @@ void ISkWebBrowser::SendObjectMethod(std::int32_t view, std::string_view object,
 
 void ISkWebBrowser::ResizePage(std::int32_t width, std::int32_t height)
 {
+    // A renderer started later, after this one is lost, draws at the size the page has now.
+    SetPageSize(width, height);
     Send(web::Message(web::ToRenderer::Resize, {width, height}));
 }
 

@@ -191,6 +191,26 @@ TEST_F(Webbrowser, ARendererThatCrashesClosesThePageAtOnceAndTheNextPageStartsAN
     EXPECT_THAT(Received(), Contains("030000000061626f75743a6e65787400000000"));
 }
 
+// The frame was resized after the first start: the renderer that replaces a lost one draws at the new size, whose
+// pictures fit the texture, rather than at the size the frame was made with.
+TEST_F(Webbrowser, ARendererStartedAfterALostOneDrawsAtTheSizeTheFrameHasNow)
+{
+    CUiWebbrowser& page = MakePage(16, 8);
+    ASSERT_TRUE(FrameUntil([&] { return Heard().size() >= 1; }));
+    page.SetBaseSize(20, 10);
+    Frame();
+    EXPECT_EQ(Run("LuaFunc_WebBrowserFrame_LoadUrl('about:crash')"), "");
+    ASSERT_TRUE(FrameUntil([&] { return !page.HasProcessor(); }));
+    EXPECT_EQ(Run("LuaFunc_WebBrowserFrame_LoadUrl('about:next')"), "");
+    ASSERT_TRUE(page.HasProcessor());
+    EXPECT_TRUE(FrameUntil([&] { return Heard().size() >= 3 && !page.HasNewFrame(); }))
+        << "the new renderer's picture fits the texture";
+    ASSERT_NE(page.GetTexture(), nullptr);
+    const Picture picture = RunningEngine::Read(*page.GetTexture());
+    EXPECT_EQ(picture.Width(), 20);
+    EXPECT_EQ(picture.Count(0xFFFF2000), 20u * 10u);
+}
+
 TEST_F(Webbrowser, ForwardsOnlyItsKeysAndTheMouseInPagePixels)
 {
     CUiWebbrowser& page = MakePage(16, 8);
