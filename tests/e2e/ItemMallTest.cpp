@@ -185,16 +185,19 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     ASSERT_TRUE(polled);
     EXPECT_LT(WarningPixels(*polled), 10) << "an empty web bag shows no warning";
 
-    // The delivery came with runestones bought on the web: Refresh asks for the balance and says they came in.
+    // Runestones bought on the web meanwhile: Refresh asks for the balance and says they came in. The delivery's own
+    // may already have been counted by a balance request of the mall's, which each choice of a shop type makes.
     const std::ptrdiff_t reloads = Count(PG_DepartmentStore_CtoL_BalanceReloadRequest::kPGId);
     const std::int32_t runestones = [&] {
         const std::lock_guard lock(serverLock);
-        return zone->State().items.accountMoney;
+        sample::ZoneState& state = zone->State();
+        state.trade.webRunestones += 100;
+        return state.items.accountMoney + state.trade.webRunestones;
     }();
     ASSERT_TRUE(display.Click(kLeft + kRefreshX, kTop + kRefreshY));
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return CountLocked(PG_DepartmentStore_CtoL_BalanceReloadRequest::kPGId) > reloads &&
-               zoneScript.State().items.accountMoney == runestones + 100;
+               zoneScript.State().items.accountMoney == runestones;
     })) << "the balance is asked for and the web's runestones counted"
         << Log();
     const auto deposited =
