@@ -613,17 +613,19 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
         kNextSizeX, kNextSizeY, "world window size again",
         [&unticked](const ScreenDump& screen) { return WholeScreenSizeChanged(screen, *unticked) > 10; }));
     KeepPicture("world window size again");
-    const std::string windowSize =
-        "The device is now " + std::to_string(kWindowWidth) + " x " + std::to_string(kWindowHeight);
-    const std::size_t started = TimesInLog(windowSize);
     display.MoveMouse(CentredOnWholeScreen(kApplyX), OnWholeScreen(kButtonsY));
     platform::SleepMs(250);
     display.Click(CentredOnWholeScreen(kApplyX), OnWholeScreen(kButtonsY));
     platform::SleepMs(250);
+    // The log counts a line that came within the last half minute rather than write it again, and the device had
+    // this size at the start: the window itself tells when it is back at its size.
+    const auto atItsSize = [this] {
+        const auto window = ClientWindow();
+        return window && window->width == std::uint32_t(kWindowWidth) && window->height == std::uint32_t(kWindowHeight);
+    };
     const std::uint32_t applied = platform::TickMs();
-    while (TimesInLog(windowSize) == started && platform::TickMs() - applied < kStepMs)
+    while (!atItsSize() && platform::TickMs() - applied < kStepMs)
         platform::SleepMs(200);
-    ASSERT_GT(TimesInLog(windowSize), started) << Log();
     EXPECT_TRUE(WaitForConfig("windowed mode=1")) << Config();
     const auto inWindow = ClientWindow();
     ASSERT_TRUE(inWindow);
