@@ -1,17 +1,21 @@
 #include "TradeFixture.h"
 
 #include "game/packets/commerce/DepartmentStore.h"
+#include "game/packets/login/Login.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/commerce/ItemMallData.h"
 #include "game/windows/commerce/MerchantFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/login/AccountLogin.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/GuildFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/role/SocialBlock.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/TicketPlatform.h"
+#include "support/Hex.h"
 #include "support/LogCapture.h"
 #include "util/BlockPacking.h"
 #include "util/Format.h"
@@ -20,10 +24,13 @@
 #include <gmock/gmock.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -138,6 +145,49 @@ public:
     std::vector<std::string> opened;
 };
 
+/// Lets a test name the realms that the login window connects to, as the server list would.
+struct RealmList : CNetCli_Login {
+    static std::vector<RealmEntry>& Realms() { return s_realms; }
+};
+
+/// The desktop's handler of web addresses for the time of a test: a script first on the search path that writes
+/// down each address it is given.
+class DesktopBrowser {
+public:
+    explicit DesktopBrowser(const TempFolder& folder)
+        : m_folder(folder), m_opened(folder.Path("opened.txt")),
+          m_handler(folder.Write("handlers/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_opened + "'\n"))
+    {
+        std::filesystem::permissions(m_handler, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        m_path = path ? path : "/usr/bin:/bin";
+        setenv("PATH", (folder.Path("handlers") + ":" + m_path).c_str(), 1);
+    }
+    ~DesktopBrowser() { setenv("PATH", m_path.c_str(), 1); }
+
+    /// The addresses handed over so far, once `count` of them have come or a few seconds have gone.
+    std::vector<std::string> Opened(std::size_t count) const
+    {
+        std::vector<std::string> lines;
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            lines.clear();
+            std::string text = m_folder.ReadText("opened.txt");
+            for (std::size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1))
+                lines.push_back(text.substr(0, end));
+            if (lines.size() >= count)
+                break;
+            platform::SleepMs(10);
+        }
+        return lines;
+    }
+
+private:
+    const TempFolder& m_folder;
+    std::string m_opened;
+    std::string m_handler;
+    std::string m_path;
+};
+
 class ItemMallTest : public TradeFixture {
 protected:
     ItemMallTest()
@@ -147,7 +197,7 @@ protected:
                        "ITEMMALL_ITEM_OK ITEMMALL_LOADING ITEMMALL_PLAYER_NOTFAND ITEMMALL_MAILNAME_ERROR "
                        "ITEMMALL_MESSAGELIST_UPDATE ITEMMALL_INFO_UPDATE IMF_FILTER_UPDATE IMF_ITEM_UPDATE "
                        "IM_UPDATE_LIST GAMEBAR_ITEM_CHANGED GAMEBAR_RESULT_OK GAMEBAR_RESULT_FAILED WEBFRAM_URL "
-                       "WEBFRAM_SHOW WARNING_MESSAGE CHAT_MSG_SYSTEM CHAT_MSG_SYSTEM_GET",
+                       "WEBFRAME_SET_LOADINGURL WEBFRAM_SHOW WARNING_MESSAGE CHAT_MSG_SYSTEM CHAT_MSG_SYSTEM_GET",
                        MallData())
     {
         NetCli_DepartmentStoreChild::Init();
@@ -187,6 +237,29 @@ protected:
         std::memcpy(bytes.data(), &id, 4);
         std::memcpy(bytes.data() + 4, &value, 4);
         Deliver(bytes);
+    }
+
+    /// The list of features that the country turns off, which also says how many there are.
+    void DisabledTags(std::string_view tags)
+    {
+        platform::CreateFolders(folder.Path() + "/data");
+        platform::ReplaceFile(folder.Path() + "/data/DisableTag_ENUS.Ini", tags);
+        ASSERT_TRUE(folder.Load());
+    }
+    /// The server's answer to the last web-session request, with the session `value`; then the page's delay.
+    void AnswerSession(std::int32_t value)
+    {
+        const std::vector<ByteBuffer> asked = Received(4200);
+        ASSERT_FALSE(asked.empty());
+        // 4202 = 0x106A: the key asked for, its value and the request's serial.
+        ByteBuffer answer = Hex("6A100000");
+        answer.insert(answer.end(), asked.back().begin() + 4, asked.back().begin() + 8);
+        answer.resize(12);
+        std::memcpy(answer.data() + 8, &value, 4);
+        answer.insert(answer.end(), asked.back().begin() + 8, asked.back().begin() + 12);
+        Deliver(answer);
+        link->clock.AdvanceMs(CMerchantFrame::kOpenDelayMs);
+        mall->Update(0.0f);
     }
 
     CMerchantFrame* mall = nullptr;
@@ -658,6 +731,8 @@ TEST_F(ItemMallTest, TheWebBagIsAskedForEveryThreeSecondsWhilePollingIsOn)
     EXPECT_EQ(polls(6), 5u);
     Call("SetOnTimeWebBagRequest(0)");
     EXPECT_EQ(polls(6), 5u);
+    // 2231 = 0x8B7, and nothing after it.
+    EXPECT_THAT(Received(2231), Each(Hex("B7080000")));
 }
 
 TEST_F(ItemMallTest, WebAddressesGetEveryPlaceholderAndOpenInTheOverlay)
@@ -690,6 +765,115 @@ TEST_F(ItemMallTest, WebAddressesGetEveryPlaceholderAndOpenInTheOverlay)
     EXPECT_FALSE(NetCli_DepartmentStore::IsWebBagPolling()) << "the overlay tells of itself";
     game.SetLoginMode(0);
     platform::SetTicketPlatform(platform::TicketPlatformKind::Store, nullptr);
+}
+
+TEST_F(ItemMallTest, EachPageAsksOnceForItsSessionAndFillsEveryPlaceholderFromTheAnswer)
+{
+    Link();
+    NetCli_OtherChild::Init();
+    DisabledTags("1000\n");
+    const std::string role = std::to_string(game.GetPlayerDBID());
+    const std::string language = game.GetLanguage();
+    game.GetBootConfig()->zShopUrl =
+        "http://127.0.0.1:9/shop?r=[$ROLEDBID]&w=[$WORLDID]&t=[$SESSIONTYPE]&s=[$SESSIONID]"
+        "&l=[$LANGUAGE]&again=[$SESSIONID]";
+    game.GetBootConfig()->zShopLoadingUrl = "http://127.0.0.1:9/loading";
+    {
+        CAccountLogin login(manager);
+        RealmEntry realm;
+        realm.name = "Ember";
+        realm.worldId = 4;
+        RealmList::Realms() = {realm};
+        login.SelectServer("Ember", false);
+        login.ConnectSelectedServer(0.0f);
+        ASSERT_EQ(login.GetCurrentWorldId(), 4);
+        Heard();
+
+        Call("OpenZShop()");
+        Call("OpenZShop()");
+        const std::vector<ByteBuffer> asked = Received(4200);
+        ASSERT_EQ(asked.size(), 1u) << "a page that waits for its session is not asked for again";
+        // 4200 = 0x1068: the web shop's session type, then a serial.
+        EXPECT_EQ(asked[0].size(), 12u);
+        EXPECT_EQ(ByteBuffer(asked[0].begin(), asked[0].begin() + 8), Hex("68100000 02000000"));
+        AnswerSession(123456);
+        EXPECT_EQ(Heard(), "WEBFRAM_URL|http://127.0.0.1:9/shop?r=" + role + "&w=4&t=2&s=123456&l=" + language +
+                               "&again=123456;WEBFRAME_SET_LOADINGURL|http://127.0.0.1:9/loading;"
+                               "WEBFRAM_SHOW|http://127.0.0.1:9/loading;");
+
+        Call("OpenTopupPage('http://127.0.0.1:9/topup?t=[$SESSIONTYPE]&s=[$SESSIONID]&w=[$WORLDID]')");
+        Call("OpenTopupPage('http://127.0.0.1:9/topup?again')");
+        const std::vector<ByteBuffer> both = Received(4200);
+        ASSERT_EQ(both.size(), 2u);
+        EXPECT_EQ(ByteBuffer(both[1].begin(), both[1].begin() + 8), Hex("68100000 01000000"));
+        AnswerSession(777);
+        EXPECT_EQ(Heard(), "WEBFRAM_URL|http://127.0.0.1:9/topup?t=1&s=777&w=4;WEBFRAM_SHOW|http://127.0.0.1:9/topup?t="
+                           "1&s=777&w=4;")
+            << "no loading page for the top-up";
+    }
+    EXPECT_EQ(CMerchantFrame::FillWebAddress("http://a/?w=[$WORLDID]&s=[$SESSIONID]", 2),
+              "http://a/?w=[$WORLDID]&s=123456")
+        << "without the login window its placeholder stays; the session of a type stays known";
+    NetCli_Other::_Release();
+}
+
+// The in-game frame shows a page only while the country's feature list is long enough to name its tag and does not
+// turn it off; otherwise the page goes to the desktop's browser, and only the web shop there starts the web bag's
+// polling.
+TEST_F(ItemMallTest, EachPageGoesToTheFrameWhileItsTagIsOnAndOnlyTheShopInTheBrowserStartsThePolling)
+{
+    Link();
+    NetCli_OtherChild::Init();
+    const DesktopBrowser browser(folder);
+    game.GetBootConfig()->zShopUrl = "http://127.0.0.1:9/shop?s=[$SESSIONID]";
+    game.GetBootConfig()->zShopLoadingUrl = "http://127.0.0.1:9/loading";
+    const struct {
+        const char* tags;
+        bool shopInFrame;
+        bool topupInFrame;
+    } cases[] = {
+        {"1000\n", true, true},       {"676\n1000\n", false, true},
+        {"671\n1000\n", true, false}, {"675\n", false, true}, // 676 tags: too few for the web shop's
+        {"670\n", false, false},
+    };
+    std::size_t opened = 0;
+    std::int32_t session = 500;
+    for (const auto& test : cases) {
+        DisabledTags(test.tags);
+        NetCli_DepartmentStore::SetWebBagPolling(false);
+        Heard();
+        Call("OpenZShop()");
+        AnswerSession(++session);
+        const std::string shop = "http://127.0.0.1:9/shop?s=" + std::to_string(session);
+        if (test.shopInFrame) {
+            EXPECT_EQ(Heard(), "WEBFRAM_URL|" + shop +
+                                   ";WEBFRAME_SET_LOADINGURL|http://127.0.0.1:9/loading;WEBFRAM_SHOW|http://"
+                                   "127.0.0.1:9/loading;")
+                << test.tags;
+            EXPECT_FALSE(NetCli_DepartmentStore::IsWebBagPolling()) << test.tags;
+        } else {
+            EXPECT_EQ(Heard(), "") << test.tags;
+            const std::vector<std::string> addresses = browser.Opened(++opened);
+            ASSERT_EQ(addresses.size(), opened) << test.tags;
+            EXPECT_EQ(addresses.back(), shop) << test.tags;
+            EXPECT_TRUE(NetCli_DepartmentStore::IsWebBagPolling()) << test.tags;
+        }
+
+        NetCli_DepartmentStore::SetWebBagPolling(false);
+        Call("OpenTopupPage('http://127.0.0.1:9/topup?s=[$SESSIONID]')");
+        AnswerSession(++session);
+        const std::string topup = "http://127.0.0.1:9/topup?s=" + std::to_string(session);
+        if (test.topupInFrame) {
+            EXPECT_EQ(Heard(), "WEBFRAM_URL|" + topup + ";WEBFRAM_SHOW|" + topup + ";") << test.tags;
+        } else {
+            EXPECT_EQ(Heard(), "") << test.tags;
+            const std::vector<std::string> addresses = browser.Opened(++opened);
+            ASSERT_EQ(addresses.size(), opened) << test.tags;
+            EXPECT_EQ(addresses.back(), topup) << test.tags;
+        }
+        EXPECT_FALSE(NetCli_DepartmentStore::IsWebBagPolling()) << test.tags << ": not for the top-up page";
+    }
+    NetCli_Other::_Release();
 }
 
 TEST_F(ItemMallTest, GiftRecipientsAreTheGuildThenTheFamilyThenTheFriendsEachOnce)
