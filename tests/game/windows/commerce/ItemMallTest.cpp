@@ -136,13 +136,14 @@ public:
     bool Init() override { return true; }
     void Shutdown() override {}
     bool IsRunning() const override { return true; }
-    bool IsOverlayEnabled() const override { return true; }
+    bool IsOverlayEnabled() const override { return overlay; }
     bool OpenOverlayWebPage(std::string_view address) override
     {
         opened.emplace_back(address);
         return true;
     }
     std::vector<std::string> opened;
+    bool overlay = true;
 };
 
 /// Lets a test name the realms that the login window connects to, as the server list would.
@@ -814,6 +815,46 @@ TEST_F(ItemMallTest, EachPageAsksOnceForItsSessionAndFillsEveryPlaceholderFromTh
     EXPECT_EQ(CMerchantFrame::FillWebAddress("http://a/?w=[$WORLDID]&s=[$SESSIONID]", 2),
               "http://a/?w=[$WORLDID]&s=123456")
         << "without the login window its placeholder stays; the session of a type stays known";
+    NetCli_Other::_Release();
+}
+
+// The web shop's session type follows the login; a store login whose overlay is off keeps its type and opens the
+// page as any other login would.
+TEST_F(ItemMallTest, TheWebShopsSessionTypeFollowsTheLoginAndWithoutTheOverlayThePageOpensInTheFrame)
+{
+    Link();
+    NetCli_OtherChild::Init();
+    DisabledTags("1000\n");
+    OverlayPlatform store;
+    store.overlay = false;
+    OverlayPlatform publisher;
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Store, &store);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, &publisher);
+    game.GetBootConfig()->zShopUrl = "http://127.0.0.1:9/shop?t=[$SESSIONTYPE]&s=[$SESSIONID]";
+    const struct {
+        std::int32_t loginMode;
+        const char* type; ///< the request's word, as hexadecimal bytes
+        const char* address;
+    } cases[] = {
+        {1, "03000000", "http://127.0.0.1:9/shop?t=3&s=31"},
+        {2, "04000000", "http://127.0.0.1:9/shop?t=4&s=32"},
+        {0, "02000000", "http://127.0.0.1:9/shop?t=2&s=33"},
+    };
+    std::int32_t session = 30;
+    for (const auto& test : cases) {
+        game.SetLoginMode(test.loginMode);
+        Heard();
+        Call("OpenZShop()");
+        const std::vector<ByteBuffer> asked = Received(4200);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(ByteBuffer(asked.back().begin() + 4, asked.back().begin() + 8), Hex(test.type)) << test.loginMode;
+        AnswerSession(++session);
+        EXPECT_THAT(Heard(), testing::StartsWith(std::string("WEBFRAM_URL|") + test.address + ";")) << test.loginMode;
+    }
+    EXPECT_THAT(store.opened, IsEmpty()) << "the overlay is off";
+    game.SetLoginMode(0);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Store, nullptr);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, nullptr);
     NetCli_Other::_Release();
 }
 
