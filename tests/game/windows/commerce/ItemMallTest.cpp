@@ -818,9 +818,10 @@ TEST_F(ItemMallTest, EachPageAsksOnceForItsSessionAndFillsEveryPlaceholderFromTh
     NetCli_Other::_Release();
 }
 
-// The web shop's session type follows the login; a store login whose overlay is off keeps its type and opens the
-// page as any other login would.
-TEST_F(ItemMallTest, TheWebShopsSessionTypeFollowsTheLoginAndWithoutTheOverlayThePageOpensInTheFrame)
+// The boot settings say whether the realm has a web shop; its session type follows the login; a store login whose
+// overlay is off keeps its type and opens the page as any other login would.
+TEST_F(ItemMallTest,
+       TheWebShopIsTurnedOnByTheBootSettingsItsSessionTypeFollowsTheLoginAndWithoutTheOverlayItOpensInTheFrame)
 {
     Link();
     NetCli_OtherChild::Init();
@@ -831,6 +832,10 @@ TEST_F(ItemMallTest, TheWebShopsSessionTypeFollowsTheLoginAndWithoutTheOverlayTh
     platform::SetTicketPlatform(platform::TicketPlatformKind::Store, &store);
     platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, &publisher);
     game.GetBootConfig()->zShopUrl = "http://127.0.0.1:9/shop?t=[$SESSIONTYPE]&s=[$SESSIONID]";
+    game.GetBootConfig()->enableZShop = 0;
+    EXPECT_EQ(Call("IsEnableZShop()"), "false");
+    game.GetBootConfig()->enableZShop = 1;
+    EXPECT_EQ(Call("IsEnableZShop()"), "true");
     const struct {
         std::int32_t loginMode;
         const char* type; ///< the request's word, as hexadecimal bytes
