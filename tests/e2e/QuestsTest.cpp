@@ -1138,9 +1138,12 @@ TEST_F(QuestsPlay, TheLakesideEncounterCountsTheWolvesAndTellsItsStory)
 
 namespace {
 
-/// The newcomer's guide in the sky above the view's middle.
-constexpr int kGuideLeft = 350;
-constexpr int kGuideTop = 152;
+/// The newcomer's guide, the first window at the top left, and the speak frame, which opens beside it.
+constexpr int kGuideLeft = 16;
+constexpr int kGuideTop = 88;
+constexpr int kGuideWidth = 300;
+constexpr int kGuideHeight = 206;
+constexpr int kSpeakBesideGuideX = kGuideLeft + kGuideWidth + 8 + 14 + 136;
 constexpr int kSaveTips = 469;
 
 /// Whether the last tips that the client saved hold the tip.
@@ -1169,7 +1172,7 @@ TEST_F(NoviceGuidePlay, TheGuideTicksOffWalkingTheElderHerQuestAndTheLight)
     ASSERT_TRUE(Received(kSaveTips)) << Log();
     EXPECT_TRUE(TipSaved(Sent(kSaveTips), 199)) << "the welcome's tip saved";
     const auto guideShown = [](const ScreenDump& screen) {
-        return PanelIn(screen, kGuideLeft, kGuideTop, 324, 188) > 40000;
+        return PanelIn(screen, kGuideLeft, kGuideTop, kGuideWidth, kGuideHeight) > 40000;
     };
     ASSERT_TRUE(ComesToShow("guide", guideShown)) << "the guide";
     KeepPicture("novice-guide");
@@ -1189,7 +1192,7 @@ TEST_F(NoviceGuidePlay, TheGuideTicksOffWalkingTheElderHerQuestAndTheLight)
 
     // Speaking to the Elder and taking her quest take the next two.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
-    const auto detail = ClickUntilShown(kSpeakRowX, SpeakRowY(2), "offer", DetailShown);
+    const auto detail = ClickUntilShown(kSpeakBesideGuideX, SpeakRowY(2), "offer", DetailShown);
     ASSERT_TRUE(detail && DetailShown(*detail)) << "the quest detail";
     ASSERT_EQ(PressDetailButtonFor(kAcceptQuest).size(), 12u);
     const auto tipsSaved = [this](std::initializer_list<int> tips) {
@@ -1204,7 +1207,8 @@ TEST_F(NoviceGuidePlay, TheGuideTicksOffWalkingTheElderHerQuestAndTheLight)
     ASSERT_TRUE(tipsSaved({1, 2})) << "the Elder and her quest ticked off";
     // The quest's step says that the quest is under way, after the step's own words.
     EXPECT_TRUE(ComesToShow("guide-quest-under-way", [](const ScreenDump& screen) {
-        return LettersIn(screen, kGuideLeft + 12 + 190, kGuideTop + 96, kGuideLeft + 318, kGuideTop + 114) > 20;
+        return LettersIn(screen, kGuideLeft + 12 + 190, kGuideTop + 110, kGuideLeft + kGuideWidth - 12,
+                         kGuideTop + 128) > 20;
     })) << "the quest under way";
 
     // The light beside her is a few steps away: walking into it ends the guide.
@@ -1214,7 +1218,8 @@ TEST_F(NoviceGuidePlay, TheGuideTicksOffWalkingTheElderHerQuestAndTheLight)
     EXPECT_TRUE(StandAt(kLightX, kLightZ)) << "at the light";
     ASSERT_TRUE(done()) << "the light reached";
     ASSERT_TRUE(ComesToShow("guide-done", [](const ScreenDump& screen) {
-        return CountIn(screen, kGuideLeft, kGuideTop + 150, kGuideLeft + 324, kGuideTop + 188, 0x66FF80, 60) > 20;
+        return CountIn(screen, kGuideLeft, kGuideTop + 160, kGuideLeft + kGuideWidth, kGuideTop + kGuideHeight,
+                       0x66FF80, 60) > 20;
     })) << "the guide's last line";
     KeepPicture("novice-guide-done");
 

@@ -228,6 +228,18 @@ function UIScaleSlider_SetValue(value) end
 function SetPhantomTab(tab) end
 )";
 
+/// The newcomer's guide with its longest lines: every step taken, the Elder's quest under way and every control used.
+constexpr const char* kGuideFunctions = R"(
+function CheckTutorialFlag(flag) return true end
+function SetTutorialFlag(flag, on) end
+function Novice_GetState() return true, true, true, true, true, true, true, true, true end
+function Novice_GetQuestID() return 1 end
+function CheckQuest(quest) return 1 end
+function GetNewbieQuestGuide() return 0 end
+function Novice_ClearAllState() end
+function Novice_RemoveObject(key) end
+)";
+
 /// The sample interface in an interface manager of its own, over an empty scene of the client's window size.
 class SampleUi : public SampleScene {
 protected:
@@ -1075,6 +1087,7 @@ TEST_F(SampleUi, TheKeysWindowNamesItsActionsAsksBelowItsRowsAndStandsBesideTheO
 TEST_F(SampleUi, EveryWindowsTextFitsItsWindowAndTheScreen)
 {
     LoadWorld();
+    Run(kGuideFunctions);
     // At 1024 x 768, at the interface scales that the Display window offers, from its least to its most.
     for (const float scale : {1.0f, 0.6f, 1.4f}) {
         manager->SetUiScale(scale);
@@ -1095,7 +1108,64 @@ TEST_F(SampleUi, EveryWindowsTextFitsItsWindowAndTheScreen)
             "PetCareFrameGrowth:SetText('Growth STR 1.25 STA 1.00 AGI 0.85 INT 0.40 MND 0.40')");
         EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the care window at " << scale;
         Run("PetCareFrame:Hide() PetFrame:Hide()");
+        Run("NoviceGuideFrame:Show() NoviceGuide_Refresh()");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the guide's steps at " << scale;
+        Run("NoviceGuideFrame:Hide()");
     }
+}
+
+TEST_F(SampleUi, TheNewcomersGuideStandsClearOfTheViewsMiddleTheCentreLinesAndTheWindowsBesideIt)
+{
+    LoadWorld();
+    Run(kGuideFunctions);
+    Run("function GetTime() return 0 end");
+    Event("PLAYER_ENTERING_WORLD");
+    const auto overlaps = [](const Picture::Box& a, const Picture::Box& b) {
+        return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+               std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    };
+    const auto onScreen = [](const Picture::Box& box) {
+        return box.left >= 0 && box.top >= 0 && box.right <= int(kWidth) && box.bottom <= int(kHeight);
+    };
+    Run("QuestTrackFrame:Show() NoviceGuideFrame:Show() NoviceGuide_Refresh() MenuBar_OnUpdate()");
+    const Picture bare = Draw();
+    const Picture::Box guide = BoxOf("NoviceGuideFrame");
+    EXPECT_TRUE(onScreen(guide));
+    // The player and whom the player faces stand in the middle third of the view.
+    const Picture::Box middle{int(kWidth) / 3, int(kHeight) / 4, int(kWidth) * 2 / 3, int(kHeight) * 3 / 4};
+    EXPECT_FALSE(overlaps(guide, middle)) << "the view's middle";
+    for (const char* other : {"MessageLines", "PlayerFrame", "TargetFrame", "MinimapFrame", "QuestTrackFrame",
+                              "ChatFrame1", "MainActionBar", "MenuBarFrame"})
+        EXPECT_FALSE(overlaps(guide, BoxOf(other))) << other;
+
+    // A warning too long for one line wraps inside the centre lines and draws nothing over the guide.
+    Event("WARNING_MEMORY");
+    const Picture warned = Draw();
+    warned.Save("warning");
+    int over = 0, shown = 0;
+    const Picture::Box lines = BoxOf("MessageLines");
+    for (int y = 0; y < int(kHeight); ++y)
+        for (int x = 0; x < int(kWidth); ++x) {
+            const bool differs = warned.At(x, y) != bare.At(x, y);
+            const bool inGuide = x >= guide.left && x < guide.right && y >= guide.top && y < guide.bottom;
+            const bool inLines = x >= lines.left && x < lines.right && y >= lines.top && y < lines.bottom;
+            over += differs && inGuide;
+            shown += differs && inLines;
+        }
+    EXPECT_EQ(over, 0) << "the warning over the guide";
+    EXPECT_GT(shown, 200) << "the warning";
+
+    // The speak frame and a quest's detail open beside the guide, in the row, each whole on the screen.
+    Run("SpeakFrame:Show() MenuBar_OnUpdate()");
+    Draw();
+    const Picture::Box speak = BoxOf("SpeakFrame");
+    EXPECT_EQ((std::array{speak.left, speak.top}), (std::array{guide.right + 8, guide.top}));
+    Run("QuestDetailFrame:Show() MenuBar_OnUpdate()");
+    const Picture together = Draw();
+    together.Save();
+    const Picture::Box detail = BoxOf("QuestDetailFrame");
+    EXPECT_EQ((std::array{detail.left, detail.top}), (std::array{speak.right + 8, guide.top}));
+    EXPECT_TRUE(onScreen(speak) && onScreen(detail));
 }
 
 TEST_F(SampleUi, EachMapBelowTheGroundHasAPictureOfItsOwn)
