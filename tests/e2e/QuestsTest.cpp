@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -852,6 +854,21 @@ bool WeekShown(const ScreenDump& screen)
     return PanelIn(screen, kWeekLeft, kWeekTop, kWeekWidth, kWeekHeight) > 80000;
 }
 
+/// The evening sky's bright pixels in the view's upper left, between the unit frame and the encounter's, where a
+/// camera that looks down at the ground shows grass.
+int SkyPixels(const ScreenDump& screen)
+{
+    int bright = 0;
+    for (int y = 100; y < 300; y += 4)
+        for (int x = 260; x < 480; x += 4) {
+            const std::uint32_t rgb =
+                screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y));
+            bright += (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF) > 390 ? 1 : 0;
+        }
+    return bright;
+}
+constexpr int kSkySeen = 55 * 50 / 2;
+
 int YellowInChat(const ScreenDump& screen)
 {
     return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 40);
@@ -884,7 +901,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     const ByteBuffer den = Sent(kWeekTeleport).back();
     ASSERT_EQ(den.size(), 8u);
     EXPECT_EQ(WordOf(den, 4), sample::kDenZone);
-    EXPECT_TRUE(WaitForScreen("den-refused", [](const ScreenDump& screen) { return WarningPixels(screen) > 20; }))
+    EXPECT_TRUE(ComesToShow("den-refused", [](const ScreenDump& screen) { return WarningPixels(screen) > 20; }))
         << "the warning that the den can't be entered";
     {
         const std::lock_guard lock(serverLock);
@@ -912,9 +929,14 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     EXPECT_LT(ColorAround(*tomorrow, kWeekResetX, kWeekResetY, kButtonColor), 100) << "no reset but today";
     KeepPicture("week-tomorrow");
     Press(WeekDayX(today), kWeekDayY);
-    ASSERT_TRUE(WaitForScreen("week-today", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("week-today", [](const ScreenDump& screen) {
         return ColorAround(screen, kWeekEnterX, WeekRowY(1), kButtonColor) > 100;
     })) << "today's page again";
+
+    // The player turns to face along the world's z axis, where an arrival once tipped the view down to the grass.
+    ASSERT_TRUE(HoldUntil("e", [](const sample::ZoneUnit& player) {
+        return std::abs(std::cos(player.direction * std::numbers::pi_v<float> / 180.0f)) < 0.4f;
+    })) << "the player turned";
 
     // Enter on the cellar spends a ticket and asks for the confirmation, whose Enter takes the player into the
     // cellar; its save is said in the chat, and the way out shows.
@@ -938,6 +960,8 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
         return ColorAround(screen, kLeaveX, kLeaveY, kButtonColor) > 100 && YellowInChat(screen) > yellowBefore;
     });
     ASSERT_TRUE(inside) << "the way out, and the cellar's save in the chat";
+    EXPECT_TRUE(ComesToShow("in-cellar-view", [](const ScreenDump& screen) { return SkyPixels(screen) > kSkySeen; }))
+        << "the view in the cellar looks ahead over the ground, not down at it";
     KeepPicture("in-cellar");
     {
         const std::lock_guard lock(serverLock);
@@ -953,9 +977,12 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return static_cast<std::size_t>(CountLocked(45)) > backArrivals && zoneScript.State().maps.inside == 0;
     })) << "back in the meadow";
-    EXPECT_TRUE(WaitForScreen("out", [](const ScreenDump& screen) {
+    EXPECT_TRUE(ComesToShow("out", [](const ScreenDump& screen) {
         return ColorAround(screen, kLeaveX, kLeaveY, kButtonColor) < 50;
     })) << "no way out in the meadow";
+    EXPECT_TRUE(ComesToShow("out-view", [](const ScreenDump& screen) { return SkyPixels(screen) > kSkySeen; }))
+        << "the view back in the meadow looks ahead, not down";
+    KeepPicture("out-of-cellar");
 
     // A spent credit lets the week be reset on today's page: the reset is paid, the cellar's reset said in the chat,
     // and the window reads the plan again.
@@ -990,7 +1017,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     KeepPicture("week-reset");
 
     ASSERT_TRUE(display.Key("Escape"));
-    EXPECT_TRUE(WaitForScreen("week-closed", [](const ScreenDump& screen) { return !WeekShown(screen); }));
+    EXPECT_TRUE(ComesToShow("week-closed", [](const ScreenDump& screen) { return !WeekShown(screen); }));
 }
 
 TEST_F(QuestsPlay, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)

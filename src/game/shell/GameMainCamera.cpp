@@ -181,8 +181,11 @@ void CGameMain::ResetCameraAt(const CSkVector3& position)
     if (CRoleSprite* player = GetPlayerSprite()) {
         const CSkVector3 shift = position - player->GetPosition();
         camera->Move(shift, false);
+        // The eye goes behind the player along its facing, never below it. The facing's own rise decides the tilt,
+        // not the way it points: a player facing along z would otherwise look down at the ground at 45 degrees
+        // after every arrival, and one facing along x straight ahead.
         const CSkVector3 facing = player->GetFacing();
-        const CSkVector3 eyeDirection{facing.x, -std::abs(facing.z), facing.z};
+        const CSkVector3 eyeDirection{facing.x, -std::abs(facing.y), facing.z};
         const float reach = (camera->GetTarget() - camera->GetPosition()).Magnitude();
         camera->SetPosition(camera->GetTarget() - eyeDirection * reach);
         if (shift.Magnitude() > 0.01f) {

@@ -512,6 +512,28 @@ TEST_F(PlayerControlTest, CameraResetWithoutAPlayer)
     EXPECT_NEAR(eye.y / -eye.z, 48.0f / 48.0f, 1e-4f);
 }
 
+TEST_F(PlayerControlTest, CameraResetLooksAlongThePlayersFacingWhicheverWayItPoints)
+{
+    game.InstallCamera();
+    game.SetCameraDistance(80.0f);
+    CSkCamera& camera = *game.GetCamera();
+    // Along z the view once tipped 45 degrees down to the ground, along x it stayed level.
+    for (const CSkVector3 facing :
+         {CSkVector3{1.0f, 0.0f, 0.0f}, CSkVector3{-1.0f, 0.0f, 0.0f}, CSkVector3{0.0f, 0.0f, 1.0f},
+          CSkVector3{0.0f, 0.0f, -1.0f}, CSkVector3{0.6f, 0.0f, -0.8f}}) {
+        player.SetPosition({0.0f, 0.0f, 0.0f});
+        player.SetFacing(facing, true, true);
+        camera.SetTarget({0.0f, 16.0f, 0.0f});
+        camera.SetPosition({30.0f, 60.0f, -20.0f});
+        game.ResetCameraAt({200.0f, 10.0f, -50.0f});
+        const CSkVector3 view = camera.GetTarget() - camera.GetPosition();
+        EXPECT_EQ(camera.GetTarget(), CSkVector3(200.0f, 26.0f, -50.0f)) << "the target moves with the player";
+        EXPECT_NEAR(view.Magnitude(), 80.0f, 1e-3f);
+        EXPECT_NEAR(view.Normalized().Dot(facing), 1.0f, 1e-4f)
+            << "level behind a player facing " << facing.x << ", " << facing.z;
+    }
+}
+
 TEST_F(PlayerControlTest, CameraTargetFollowsThePlayer)
 {
     game.InstallCamera();
