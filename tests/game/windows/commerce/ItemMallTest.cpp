@@ -871,7 +871,7 @@ TEST_F(ItemMallTest, EachPageGoesToTheFrameWhileItsTagIsOnAndOnlyTheShopInTheBro
     Link();
     NetCli_OtherChild::Init();
     const DesktopBrowser browser(folder);
-    game.GetBootConfig()->zShopUrl = "http://127.0.0.1:9/shop?s=[$SESSIONID]";
+    game.GetBootConfig()->zShopUrl = "http://127.0.0.1:9/shop?a=1&s=[$SESSIONID]";
     game.GetBootConfig()->zShopLoadingUrl = "http://127.0.0.1:9/loading";
     const struct {
         const char* tags;
@@ -890,7 +890,7 @@ TEST_F(ItemMallTest, EachPageGoesToTheFrameWhileItsTagIsOnAndOnlyTheShopInTheBro
         Heard();
         Call("OpenZShop()");
         AnswerSession(++session);
-        const std::string shop = "http://127.0.0.1:9/shop?s=" + std::to_string(session);
+        const std::string shop = "http://127.0.0.1:9/shop?a=1&s=" + std::to_string(session);
         if (test.shopInFrame) {
             EXPECT_EQ(Heard(), "WEBFRAM_URL|" + shop +
                                    ";WEBFRAME_SET_LOADINGURL|http://127.0.0.1:9/loading;WEBFRAM_SHOW|http://"
@@ -906,9 +906,9 @@ TEST_F(ItemMallTest, EachPageGoesToTheFrameWhileItsTagIsOnAndOnlyTheShopInTheBro
         }
 
         NetCli_DepartmentStore::SetWebBagPolling(false);
-        Call("OpenTopupPage('http://127.0.0.1:9/topup?s=[$SESSIONID]')");
+        Call("OpenTopupPage('http://127.0.0.1:9/topup?a=1&s=[$SESSIONID]')");
         AnswerSession(++session);
-        const std::string topup = "http://127.0.0.1:9/topup?s=" + std::to_string(session);
+        const std::string topup = "http://127.0.0.1:9/topup?a=1&s=" + std::to_string(session);
         if (test.topupInFrame) {
             EXPECT_EQ(Heard(), "WEBFRAM_URL|" + topup + ";WEBFRAM_SHOW|" + topup + ";") << test.tags;
         } else {
@@ -919,6 +919,13 @@ TEST_F(ItemMallTest, EachPageGoesToTheFrameWhileItsTagIsOnAndOnlyTheShopInTheBro
         }
         EXPECT_FALSE(NetCli_DepartmentStore::IsWebBagPolling()) << test.tags << ": not for the top-up page";
     }
+
+    // Only a web address leaves the game.
+    game.GetBootConfig()->zShopUrl = "file:///etc/passwd?s=[$SESSIONID]";
+    DisabledTags("676\n1000\n");
+    Call("OpenZShop()");
+    AnswerSession(++session);
+    EXPECT_EQ(browser.Opened(opened + 1).size(), opened);
     NetCli_Other::_Release();
 }
 
