@@ -56,7 +56,8 @@ TEST_F(UpdateArchiveTest, TakesTheRegionsFilesByCountryAndTheCrashTextsByLanguag
         {"install.ini", "[BOOT]\nselect=eu\n"},
         {"Localization.INI", "[eu]\ncountry=DE\nlanguage=ENEU\n"},
         {"update_DE.ini", "[CrashRpt]\nSavePath=ab\nIP=reports\n[BOOT]\nNoticeURL=https://notice\n"
-                          "DownloadPort=8080\nDisableVoice=1\nWebBrowserWidth=abc\nLoginEpisode=3\n"},
+                          "DownloadPort=8080\nDisableVoice=1\nWebBrowserWidth=abc\nLoginEpisode=3\n"
+                          "EnableZShop=1\nZShopURL=https://shop/?s=[$SESSIONID]\nZShopLoadingURL=https://shop/wait\n"},
         {"update_ENEU.ini", "[BOOT]\nNoticeURL=wrong\n"},
         {"serverlist_DE.ini", "[BOOT]\nIP=127.0.0.1\n"},
         {"crash_ENEU.ini", "[CrashString]\ntitle=Oops\n"},
@@ -70,6 +71,9 @@ TEST_F(UpdateArchiveTest, TakesTheRegionsFilesByCountryAndTheCrashTextsByLanguag
     EXPECT_EQ(config.loginEpisode, 3);
     EXPECT_EQ(config.webBrowserWidth, 0); // not a number
     EXPECT_EQ(config.webBrowserHeight, 660);
+    EXPECT_EQ(config.enableZShop, 1);
+    EXPECT_EQ(config.zShopUrl, "https://shop/?s=[$SESSIONID]");
+    EXPECT_EQ(config.zShopLoadingUrl, "https://shop/wait");
     EXPECT_EQ(config.currentVersion, "1.2.3");
 
     ServerListIni().SetSection("BOOT");
