@@ -39,6 +39,16 @@ constexpr int kLootLeft = 392;
 constexpr int kLootTop = 110;
 constexpr int kLootWidth = 240;
 constexpr int kLootRowHeight = 42;
+// The chat's input line at the foot of the chat log, its top edge in gold; the menu bar's blue buttons below the chat.
+constexpr int kChatInputTop = 768 - 52 - 30;
+constexpr std::uint32_t kEdgeColor = 0xC09A48;
+constexpr std::uint32_t kMenuButtonColor = 0x3A5680;
+
+bool MenuBarShown(const ScreenDump& screen)
+{
+    return CountIn(screen, kChatLeft, 768 - 44, kChatRight, 768 - 12, kMenuButtonColor, 20) > 4000;
+}
+
 // The bag's money line.
 constexpr int kMoneyLeft = kBagLeft + 10;
 constexpr int kMoneyTop = kBagTop + 330 - 64;
@@ -948,9 +958,11 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     ASSERT_TRUE(WaitForShown("link-tooltip-gone", [&](const ScreenDump& screen) {
         return tipPixels(screen) < tipBefore + 50;
     })) << "the tooltip goes with the pointer";
-    // The speaker's name at the line's start is a link too: a click on it starts a whisper to her in the chat's line.
+    // The speaker's name at the line's start is a link too: a click on it starts a whisper to her in the chat's line,
+    // which opens at the foot of the chat, its gold edge along its top, and leaves the menu bar below in sight.
     const auto inputOpen = [](const ScreenDump& screen) {
-        return CountIn(screen, 20, 768 - 16 - 28, 452, 768 - 18, kPanelColor, 12) > 8000;
+        return CountIn(screen, kChatLeft + 4, kChatInputTop, kChatRight - 4, kChatInputTop + 2, kEdgeColor, 30) > 600 &&
+               MenuBarShown(screen);
     };
     ASSERT_FALSE(inputOpen(*linkLine));
     display.MoveMouse(kLeft + kChatTextLeft + 14, kTop + lineY);

@@ -910,6 +910,53 @@ TEST_F(SampleUi, TheInputLineTalksInEachChannelAndAsksThePlayerItNamesOrSaysWhyN
     EXPECT_EQ(Eval("TradeFrame_Partner"), "Wren");
 }
 
+TEST_F(SampleUi, ASpeakersNameOpensTheChatLineAtTheChatsFootAboveTheMenuBarWithTheNewestLineInSight)
+{
+    LoadWorld();
+    ExpectNoComplaint();
+    Event("PLAYER_ENTERING_WORLD");
+    const auto overlaps = [](const Picture::Box& a, const Picture::Box& b) {
+        return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+               std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    };
+    // The pointer comes to rest on the place, then presses and lets go, over the lines drawn last.
+    const auto click = [&](int x, int y) {
+        Draw();
+        UiInputSnapshot snapshot;
+        snapshot.position = {x, y};
+        for (const bool down : {false, true, false}) {
+            snapshot.buttons[0] = down;
+            manager->Update(0.05f, snapshot);
+        }
+    };
+    // The client reads a link as its kind and its data.
+    Run("function ParseHyperlink(link) return string.match(link, '^|H(%a+):([^|]*)|h') end");
+    Run("arg1 = 'Well met!' arg2 = '|Hplayer:Wren|h[Wren]|h'");
+    Event("CHAT_MSG_SAY");
+    Draw();
+    const Picture::Box panel = BoxOf("ChatPanel");
+    const Picture::Box fullLog = BoxOf("ChatFrame1");
+    // Twice: the log that made room for the line takes the click on the name again once the line is closed.
+    for (int round = 1; round <= 2; ++round) {
+        click(fullLog.left + 12, fullLog.bottom - 6);
+        ASSERT_TRUE(Shown("ChatInputFrame")) << "the click on the name, round " << round;
+        EXPECT_EQ(Eval("ChatInput:GetText()"), "/w Wren ");
+        const Picture open = Draw();
+        open.Save("open");
+        const Picture::Box line = BoxOf("ChatInputFrame");
+        const Picture::Box log = BoxOf("ChatFrame1");
+        EXPECT_EQ((std::array{line.left, line.bottom, line.right}), (std::array{panel.left, panel.bottom, panel.right}))
+            << "at the chat's foot";
+        EXPECT_FALSE(overlaps(line, BoxOf("MenuBarFrame"))) << "the menu bar";
+        EXPECT_LE(log.bottom, line.top) << "the log above the line";
+        EXPECT_GT(CountIn(open, {log.left, log.bottom - 16, log.left + 120, log.bottom}, 0xFFFFFFFF, 40), 30)
+            << "the newest line in sight above the line";
+        Run("ChatInput_Close()");
+        Draw();
+        EXPECT_EQ(BoxOf("ChatFrame1"), fullLog) << "the log fills the panel again";
+    }
+}
+
 TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
 {
     LoadWorld();

@@ -99,7 +99,17 @@ function ChatFrame_OnHyperlinkClick(link)
   end
 end
 
+-- The log fills the panel, less the input line's room at its foot while the line is open.
+local LOG_INSET, LOG_FOOT = 8, 6
+local function FitLog(inputOpen)
+  local foot = inputOpen and ChatInputFrame:GetHeight() or LOG_FOOT
+  ChatFrame1:ClearAllAnchors()
+  ChatFrame1:SetAnchor("TOPLEFT", "TOPLEFT", ChatPanel, LOG_INSET, LOG_INSET)
+  ChatFrame1:SetAnchor("BOTTOMRIGHT", "BOTTOMRIGHT", ChatPanel, -LOG_INSET, -foot)
+end
+
 function ChatInput_Open()
+  FitLog(true)
   ChatInputFrame:Show()
   ChatInput:SetText("")
   ChatInput:SetFocus()
@@ -109,6 +119,7 @@ function ChatInput_Close()
   ChatInput:SetText("")
   ChatInput:ClearFocus()
   ChatInputFrame:Hide()
+  FitLog(false)
 end
 
 -- A few commands of the line itself, each given the rest of the line; the client's input line takes the rest, its
