@@ -21,8 +21,9 @@ using namespace wire;
 
 /// How near the player must stand to the mailbox for its requests; the mail window closes itself beyond 65.
 constexpr float kReach = 65.0f;
-/// A mail stays thirty days.
+/// A mail stays thirty days, and once read, less than three: the client counts a read mail so.
 constexpr std::int32_t kMailMinutes = 30 * 24 * 60;
+constexpr std::int32_t kReadMailMinutes = 3 * 24 * 60 - 1;
 /// The Elder's present: gold and two potions.
 constexpr std::int32_t kPresentMoney = 100;
 constexpr std::int32_t kPresentPotions = 2;
@@ -59,7 +60,7 @@ bool HoldsSomething(const MailRecord& record)
 
 /// The mailbox by the place of arrival, opened through its speak frame: the inbox with the Elder's present of gold
 /// and potions and a mail that came back, reading, taking what a mail holds, deleting and returning, and sending a
-/// mail with gold and items to one of the meadow's people, who writes back.
+/// mail with gold and items to one of the meadow's people, who writes back, or to the other real player.
 class MailFeature final : public ZoneFeature {
 public:
     explicit MailFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -71,8 +72,10 @@ public:
             return std::vector<ByteBuffer>{};
         });
         m_zone.On(PG_Mail_CtoL_ReadMail::kPGId, [this](const GamePacket& request) {
-            if (ZoneMail* mail = Find(RecordOf<PG_Mail_CtoL_ReadMail>(request.bytes).value))
+            if (ZoneMail* mail = Find(RecordOf<PG_Mail_CtoL_ReadMail>(request.bytes).value)) {
                 mail->record.read = 1;
+                mail->record.minutesLeft = std::min(mail->record.minutesLeft, kReadMailMinutes);
+            }
             return std::vector<ByteBuffer>{};
         });
         m_zone.On(PG_Mail_CtoL_TakeMailItems::kPGId, [this](const GamePacket& request) { return OnTake(request); });
@@ -284,16 +287,21 @@ private:
         const bool paid = record.moneyWithMail != 0;
         if (record.money < 0 || (paid && record.money > state.items.money))
             return {SendResultOf(kNoMoney, receiver)};
+        // What the mail carries is what lies at its places in the bag, as the zone holds it: the client's copy of an
+        // item carries the lock that its mail window put on it, and a record without a place came from no bag.
         std::vector<std::int32_t> places;
         for (int index = 0; index < kMailAttachmentCount; ++index) {
+            ItemFieldStruct& carried = record.items[index];
             const std::int32_t place = ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendMail, positions) +
                                                                                4 * static_cast<std::size_t>(index));
-            if (place < 0)
+            if (place < 0) {
+                carried = {};
                 continue;
+            }
             const ItemFieldStruct* held = Slot(state.items, false, place);
-            if (!held || held->ObjID == 0 || !SameItem(*held, record.items[index]) ||
-                std::ranges::count(places, place) > 0)
+            if (!held || held->ObjID == 0 || !SameItem(*held, carried) || std::ranges::count(places, place) > 0)
                 return {SendResultOf(kBadItem, receiver)};
+            carried = *held;
             places.push_back(place);
         }
 

@@ -1,3 +1,4 @@
+#include "MailWindow.h"
 #include "PlayThrough.h"
 
 #include "game/packets/commerce/MailPackets.h"
@@ -13,58 +14,20 @@ namespace {
 using namespace e2e;
 namespace id = sample::id;
 
-// Where the sample's world interface lays out the mailbox and the trade window, in the window: both at the top left;
-// the bag at the bottom right; the trade question above the middle.
-constexpr int kMailLeft = 16;
-constexpr int kMailTop = 88;
-constexpr int kMailWidth = 420;
+// Where the sample's world interface lays out the trade window, in the window: at the top left, as the mailbox; the
+// trade question above the middle.
 constexpr int kTradeLeft = 16;
 constexpr int kTradeTop = 88;
 constexpr int kTradeWidth = 392;
 constexpr int kTradeHeight = 280;
-constexpr std::uint32_t kButtonColor = 0x3A5680;
-constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
-constexpr std::uint32_t kRingColor = 0xE0B040;
-/// The mailbox's purple in the meadow's light.
-constexpr std::uint32_t kMailboxColor = 0x6C2484;
 
-// The inbox: five rows of 36 pixels from 64 below the mailbox's top, the mail read below them with its items from
-// 356, and the buttons at 404; the Send tab's boxes, items and button.
-constexpr int kRowIconX = kMailLeft + 14 + 3 + 14;
-constexpr int kRowX = kMailLeft + 14 + 200;
-constexpr int RowY(int row)
-{
-    return kMailTop + 64 + (row - 1) * 36 + 17;
-}
-constexpr int InboxItemX(int item)
-{
-    return kMailLeft + 14 + (item - 1) * 42 + 18;
-}
-constexpr int kInboxItemY = kMailTop + 356 + 18;
-constexpr int kButtonsY = kMailTop + 404 + 12;
-constexpr int kTakeX = kMailLeft + 14 + 48;
-constexpr int kDeleteX = kMailLeft + 114 + 48;
 // The question asked before a letter goes, above the middle of the window, and its first button.
 constexpr int kConfirmLeft = 512 - 180;
 constexpr int kConfirmTop = 384 - 60 - 55;
 constexpr int kConfirmYesX = 512 - 66;
 constexpr int kConfirmYesY = kConfirmTop + 110 - 14 - 14;
-constexpr int kTabY = kMailTop + 34 + 12;
-constexpr int kInboxTabX = kMailLeft + 14 + 50;
-constexpr int kSendTabX = kMailLeft + 120 + 50;
-constexpr int kSendItemX = kMailLeft + 80 + 18;
-constexpr int kSendItemY = kMailTop + 232 + 18;
-constexpr int kSendX = kMailLeft + 80 + 50;
-constexpr int kSendY = kMailTop + 332 + 13;
-/// The Send tab's text boxes.
-constexpr Box kToField{kMailLeft + 80, kMailTop + 66, kMailLeft + 280, kMailTop + 90};
-constexpr Box kSubjectField{kMailLeft + 80, kMailTop + 98, kMailLeft + 400, kMailTop + 122};
-constexpr Box kTextField{kMailLeft + 80, kMailTop + 130, kMailLeft + 400, kMailTop + 220};
-constexpr Box kGoldField{kMailLeft + 80, kMailTop + 286, kMailLeft + 180, kMailTop + 310};
-constexpr int kCloseX = kMailLeft + kMailWidth - 14 - 40;
 constexpr std::uint32_t kButtonLitColor = sample::interface::ui_colors::kButtonLit & 0xFFFFFF;
-constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
-// The Send tab's papers, its arrows and the box that asks for the gold on delivery; the second place for an item.
+// The Send tab's papers and its arrows; the second place for an item.
 constexpr int PaperX(int paper)
 {
     return kMailLeft + 260 + (paper - 1) * 24 + 11;
@@ -72,8 +35,6 @@ constexpr int PaperX(int paper)
 constexpr int kPaperY = kMailTop + 334 + 11;
 constexpr int kPaperPrevX = kMailLeft + 236 + 10;
 constexpr int kPaperNextX = kMailLeft + 382 + 10;
-constexpr int kCashOnDeliveryX = kMailLeft + 196 + 8;
-constexpr int kCashOnDeliveryY = kMailTop + 290 + 8;
 constexpr int kSecondItemX = kMailLeft + 122 + 18;
 // The Groups tab: its rows, the cost, the boxes and the button.
 constexpr int kGroupTabX = kMailLeft + 226 + 50;
@@ -84,7 +45,6 @@ constexpr Box kGroupSubjectField{kMailLeft + 80, kMailTop + 282, kMailLeft + 400
 constexpr Box kGroupTextField{kMailLeft + 80, kMailTop + 312, kMailLeft + 400, kMailTop + 368};
 constexpr int kGroupSendX = kMailLeft + 80 + 75;
 constexpr int kGroupSendY = kMailTop + 374 + 13;
-constexpr int kCloseY = kMailTop + 440 - 12 - 12;
 
 // The trade window's places of both sides, its gold box and its buttons; the question's Accept.
 constexpr int TradePlaceX(bool partner, int place)
@@ -102,20 +62,6 @@ constexpr int kTradeAcceptY = kTradeTop + kTradeHeight - 12 - 13;
 constexpr int kQuestionAcceptX = 512 - 160 + 20 + 65;
 constexpr int kQuestionAcceptY = 384 - 160 - 54 + 58 + 15;
 
-int MailPanel(const ScreenDump& screen)
-{
-    return CountIn(screen, kMailLeft, kMailTop, kMailLeft + kMailWidth, kChatTop, kPanelColor, 12);
-}
-
-/// Whether a row of the inbox is lit as the chosen one: the gap between its subject and its gold, where no word is, in
-/// the light of the row's highlight.
-bool RowLit(const ScreenDump& screen, int row)
-{
-    constexpr std::uint32_t kRowLitColor = 0x455C7F;
-    const int top = RowY(row) - 17;
-    return CountIn(screen, kMailLeft + 14 + 259, top + 2, kMailLeft + 14 + 265, top + 32, kRowLitColor, 20) > 100;
-}
-
 int TradePanel(const ScreenDump& screen)
 {
     return CountIn(screen, kTradeLeft, kTradeTop, kTradeLeft + kTradeWidth, kTradeTop + kTradeHeight, kPanelColor, 12);
@@ -124,15 +70,6 @@ int TradePanel(const ScreenDump& screen)
 int SystemTextPixels(const ScreenDump& screen)
 {
     return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
-}
-
-/// The text of a fixed field of a packet.
-std::string FieldAt(const ByteBuffer& bytes, std::size_t offset, std::size_t size)
-{
-    if (offset >= bytes.size())
-        return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data() + offset);
-    return {begin, strnlen(begin, std::min(size, bytes.size() - offset))};
 }
 
 /// The mailbox and Tam by the place of arrival, played with real keys and clicks.

@@ -1,7 +1,10 @@
+#include "MailWindow.h"
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "game/packets/battleground/BGGuildWarPackets.h"
 #include "game/packets/combat/PKPackets.h"
+#include "game/packets/commerce/MailPackets.h"
 #include "game/packets/commerce/TradePackets.h"
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/skills/MagicPackets.h"
@@ -284,14 +287,16 @@ protected:
     }
 
     /// Aria enters the world on the test's display and Wren on his, each zone told of the other, until each stands
-    /// in the other's view.
-    void BothInTheWorld(bool looks = false, bool ariaGuildless = false)
+    /// in the other's view; with `post`, each finds a mailbox of his own and Tam by the place of arrival.
+    void BothInTheWorld(bool looks = false, bool ariaGuildless = false, bool post = false)
     {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         options.social = true;
         options.character = looks;
         options.guildless = ariaGuildless;
+        options.post = post;
+        secondZone->State().options.post = post;
         EnterWorld(std::move(options));
         {
             const std::lock_guard lock(serverLock);
@@ -737,6 +742,116 @@ protected:
         const auto shown = WaitForSecondScreen(name, out);
         KeepBothPictures(name);
         ASSERT_TRUE(shown) << "the meadow on Wren's screen" << SecondLog();
+    }
+
+    /// Whether the speak frame shows its first option, the mailbox's.
+    static bool MailboxOptionShown(const ScreenDump& screen)
+    {
+        constexpr std::uint32_t kOptionTextColor = 0xF8EBCB;
+        return CountIn(screen, kSpeakRowX - 130, SpeakRowY(1) - 10, kSpeakRowX + 130, SpeakRowY(1) + 10,
+                       kOptionTextColor, 30) > 20;
+    }
+
+    /// Aria walks up beside the mailbox, right clicks it and chooses its speak frame's option once the frame shows it,
+    /// until her window asks for her mails.
+    bool AriaOpensHerMailbox()
+    {
+        constexpr int kSpeakToScriptNpc = 565;
+        constexpr int kChoiceOption = 567;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!RightClickBeside(ZoneScript::kMailboxGItemId, kMailboxColor, kSpeakToScriptNpc,
+                                  CountOf(kSpeakToScriptNpc), "aria-mailbox"))
+                continue;
+            const auto frame = WaitForScreen("aria-mailbox-talk", MailboxOptionShown);
+            if (frame && MailboxOptionShown(*frame) &&
+                PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)) &&
+                Received(PG_Mail_CtoL_OpenMailbox::kPGId))
+                return true;
+        }
+        return false;
+    }
+
+    /// Wren, who came into the world on the mailbox's far side, walks back until it stands ahead of him and to his
+    /// side, right clicks it where his screen shows it and chooses its speak frame's option, until his window asks
+    /// for his mails.
+    bool WrenOpensHisMailbox()
+    {
+        constexpr int kSpeakToScriptNpc = 565;
+        constexpr int kChoiceOption = 567;
+        constexpr float kBefore = 26.0f;
+        secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+        secondDisplay.KeyDown("s");
+        const bool back = WaitUntil([&] {
+            const std::lock_guard lock(serverLock);
+            const sample::ZoneUnit* box = secondZone->FindUnit(ZoneScript::kMailboxGItemId);
+            return box && secondZone->Player().x >= box->x + kBefore;
+        });
+        secondDisplay.KeyUp("s");
+        platform::SleepMs(1500);
+        if (!back)
+            return false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::size_t talks = SecondCount(kSpeakToScriptNpc);
+            if (!SecondRightClickOnColourUntil(kMailboxColor, kSpeakToScriptNpc, talks))
+                continue;
+            const auto frame = WaitForSecondScreen("wren-mailbox-talk", MailboxOptionShown);
+            if (frame && SecondPressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, SecondCount(kChoiceOption)) &&
+                WaitUntil([&] { return SecondCount(PG_Mail_CtoL_OpenMailbox::kPGId) > 0; })) {
+                // Off the option's place, where the inbox's rows come, whose light the pointer would turn on.
+                secondDisplay.MoveMouse(kLeft + 700, kTop + 150);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Right clicks the middle of what Wren's view shows in a colour, the pointer resting longer before each try,
+    /// until his zone has had more than `before` packets of the id.
+    bool SecondRightClickOnColourUntil(std::uint32_t rgb, int packetId, std::size_t before)
+    {
+        constexpr int kTolerance = 12;
+        for (std::uint32_t restMs = 250; restMs <= 2000; restMs *= 2) {
+            secondDisplay.MoveMouse(kLeft + 700, kTop + 150);
+            const auto screen = WaitForSecondScreen(
+                "wren-colour", [rgb](const ScreenDump& shown) { return MiddleOf(shown, rgb, kTolerance).has_value(); });
+            const auto middle = screen ? MiddleOf(*screen, rgb, kTolerance) : std::nullopt;
+            if (!middle)
+                break;
+            secondDisplay.MoveMouse(kLeft + middle->first, kTop + middle->second);
+            platform::SleepMs(restMs);
+            secondDisplay.Click(kLeft + middle->first, kTop + middle->second, 3);
+            const std::uint32_t clicked = platform::TickMs();
+            while (platform::TickMs() - clicked < 1500) {
+                if (SecondCount(packetId) > before) {
+                    secondDisplay.MoveMouse(kLeft + 700, kTop + 150);
+                    return true;
+                }
+                platform::SleepMs(50);
+            }
+        }
+        secondDisplay.MoveMouse(kLeft + 700, kTop + 150);
+        KeepBothPictures("failed-wren-colour");
+        return SecondCount(packetId) > before;
+    }
+
+    /// Whether a line of the mailbox's window on a screen reads as the first of the texts, in the interface's font.
+    ::testing::AssertionResult Reads(const ScreenDump& screen, const Box& box, std::uint32_t rgb,
+                                     const std::vector<std::string>& texts) const
+    {
+        constexpr int kWorldFontHeight = 13;
+        const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kWorldFontHeight, kLeft, kTop);
+        if (!text.Ok())
+            return ::testing::AssertionFailure() << "no font";
+        const TextReading reading = text.Read(screen, box.left, box.top, box.right, box.bottom, rgb, texts);
+        if (reading.ReadsFirst())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << reading.Describe(texts);
+    }
+
+    std::int32_t MoneyOf(const ZoneScript& of)
+    {
+        const std::lock_guard lock(serverLock);
+        return of.State().items.money;
     }
 
     static constexpr std::string_view kShownOutLine =
@@ -2113,6 +2228,145 @@ TEST_F(TwoPlayers, WrenIsShownOutOfTheGuildHouseWhenHeLeavesTheGuildAndWhenAriaD
     ASSERT_NO_FATAL_FAILURE(WrenShownOut(*beforeDisband, 2, "wren-shown-out-again"));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+/// Aria mails Wren, who is of her guild, the copper ring for forty gold asked on delivery, from the mailbox by the
+/// place of arrival; Wren opens his own, takes the ring and pays, and the gold comes back to Aria by mail.
+TEST_F(TwoPlayers, AMailAsksWrenForGoldOnDeliveryWhichHePaysAndAriaTakes)
+{
+    constexpr std::int32_t kAsked = 40;
+    constexpr int kRingPlace = 4;
+    constexpr std::int32_t kRingSlot = 60 + kRingPlace;
+    // Wren comes into the world on the far side of the mailbox from where Aria walks up to it, so that neither stands
+    // in the other's way or view of it.
+    secondZone->State().options.arrivalAside = -38.0f;
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld(false, false, true));
+    ASSERT_NO_FATAL_FAILURE(WrenJoinsAriasGuild());
+    const std::int32_t ariasGold = MoneyOf(*zone);
+    const std::int32_t wrensGold = MoneyOf(*secondZone);
+    const auto gold = [](std::int32_t amount) { return "Gold: " + std::to_string(amount); };
+
+    // Aria writes to Wren on the Send tab: the ring from her bag, the forty gold asked for on delivery.
+    ASSERT_TRUE(AriaOpensHerMailbox()) << "Aria's mailbox opened" << Log();
+    ASSERT_TRUE(ClickUntilShown(kSendTabX, kTabY, "aria-send-tab", [](const ScreenDump& screen) {
+        return ColorAround(screen, kSendX, kSendY, kButtonColor) > 300;
+    })) << "the Send tab";
+    ASSERT_TRUE(TypeIntoEmpty(kToField, "Wren")) << "the name typed";
+    ASSERT_TRUE(TypeIntoEmpty(kSubjectField, "Wool")) << "the subject typed";
+    const std::string text = "The ring for the wool, as we said.";
+    ASSERT_TRUE(TypeIntoEmpty(kTextField, text)) << "the text typed";
+    ASSERT_TRUE(MoveFromBag(kRingPlace, kSendItemX, kSendItemY, kRingColor)) << "the ring attached";
+    ASSERT_TRUE(TypeIntoEmpty(kGoldField, std::to_string(kAsked))) << "the gold typed";
+    ASSERT_TRUE(ClickUntilShown(kCashOnDeliveryX, kCashOnDeliveryY, "aria-cod", [](const ScreenDump& screen) {
+        return CountIn(screen, kCashOnDeliveryX - 8, kCashOnDeliveryY - 8, kCashOnDeliveryX + 8, kCashOnDeliveryY + 8,
+                       kCheckedColor, 30) > 60;
+    })) << "asked for on delivery";
+    KeepBothPictures("mail-to-wren");
+    ASSERT_TRUE(PressUntilHeard(kSendX, kSendY, PG_Mail_CtoL_SendMail::kPGId, 0)) << "the mail sent" << Log();
+    const ByteBuffer send = SentTo(*server, PG_Mail_CtoL_SendMail::kPGId)[0].bytes;
+    ASSERT_EQ(send.size(), PG_Mail_CtoL_SendMail::kFixedSize + text.size() + 1);
+    EXPECT_EQ(FieldAt(send, kSentSender, 32), "Aria");
+    EXPECT_EQ(FieldAt(send, kSentReceiver, 32), "Wren");
+    EXPECT_EQ(FieldAt(send, kSentSubject, 32), "Wool");
+    EXPECT_EQ(WordOf(send, kSentItem), id::kCopperRing);
+    EXPECT_EQ(WordOf(send, kSentGold), kAsked);
+    EXPECT_EQ(send[kSentGoldWithMail], 0) << "asked for on delivery";
+    EXPECT_EQ(WordOf(send, kSentPlaces), kRingSlot);
+    EXPECT_EQ(FieldAt(send, PG_Mail_CtoL_SendMail::kFixedSize, text.size() + 1), text);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        const auto& his = secondZone->State().mailbox.mails;
+        return !his.empty() && std::string(his.back().record.sender) == "Aria";
+    })) << "the mail in Wren's mailbox, not refused as for nobody of that name"
+        << Log();
+    EXPECT_EQ(BodyItem(kRingSlot).ObjID, 0) << "the ring left Aria's bag";
+    EXPECT_EQ(MoneyOf(*zone), ariasGold) << "and no gold";
+
+    // Wren opens his mailbox: Aria's mail is the third, asking its gold.
+    ASSERT_TRUE(WrenOpensHisMailbox()) << "Wren's mailbox opened" << SecondLog();
+    const auto listed = WaitForSecondScreen("wren-inbox", [](const ScreenDump& screen) {
+        return MailPanel(screen) > 60000 && CountIn(screen, RowGold(3).left, RowGold(3).top, RowGold(3).right,
+                                                    RowGold(3).bottom, kGoldTextColor, 60) > 20;
+    });
+    KeepBothPictures("wren-inbox");
+    ASSERT_TRUE(listed) << "Aria's mail in Wren's inbox" << SecondLog();
+    EXPECT_TRUE(Reads(*listed, RowSender(3), kTextColor, {"Aria  (new)", "Elder Maren  (new)", "Wren"}));
+    EXPECT_TRUE(Reads(*listed, RowSubject(3), kSubjectColor, {"Wool", "Thank you"}));
+    // The amount and the word after it are read apart, as a line with two spaces reads less well as a whole.
+    EXPECT_TRUE(Reads(*listed, RowGold(3), kGoldTextColor, {std::to_string(kAsked) + " gold", "100 gold", "1 item"}));
+    EXPECT_TRUE(Reads(*listed, RowGold(3), kGoldTextColor, {"due", "item"}));
+    EXPECT_TRUE(Reads(*listed, kMailGold, kGoldTextColor, {gold(wrensGold), gold(wrensGold - kAsked)}));
+
+    // He reads it, and Take pays the forty gold for the ring, which goes into his bag.
+    ASSERT_TRUE(SecondClickUntilShown(kRowX, RowY(3), "wren-mail-read",
+                                      [](const ScreenDump& screen) {
+                                          return RowLit(screen, 3) &&
+                                                 ColorAround(screen, InboxItemX(1), kInboxItemY, kRingColor) > 20;
+                                      }))
+        << "Aria's mail read, its ring shown" << SecondLog();
+    const std::int32_t mailId = [&] {
+        const std::lock_guard lock(serverLock);
+        return secondZone->State().mailbox.mails.back().id;
+    }();
+    EXPECT_EQ(WordOf(SentTo(*secondServer, PG_Mail_CtoL_ReadMail::kPGId).back().bytes, 4), mailId);
+    const auto ringSlots = [&] {
+        const std::lock_guard lock(serverLock);
+        std::vector<std::size_t> slots;
+        const auto& body = secondZone->State().items.body;
+        for (std::size_t slot = 0; slot < body.size(); ++slot)
+            if (body[slot].ObjID == id::kCopperRing)
+                slots.push_back(slot);
+        return slots;
+    };
+    const std::vector<std::size_t> hisOwnRings = ringSlots();
+    ASSERT_TRUE(SecondPressUntilHeard(kTakeX, kButtonsY, PG_Mail_CtoL_TakeMailItems::kPGId, 0)) << SecondLog();
+    const ByteBuffer take = SentTo(*secondServer, PG_Mail_CtoL_TakeMailItems::kPGId)[0].bytes;
+    EXPECT_EQ(WordOf(take, 4), mailId);
+    EXPECT_EQ(WordOf(take, 8), -kAsked) << "the gold asked for, paid";
+    ASSERT_TRUE(WaitUntil([&] { return MoneyOf(*secondZone) == wrensGold - kAsked; })) << "Wren paid" << SecondLog();
+    // The ring lies in his bag's first free place, as free to use as his own: not dimmed as an item that a window
+    // holds.
+    const std::vector<std::size_t> rings = ringSlots();
+    ASSERT_EQ(rings.size(), hisOwnRings.size() + 1) << "the ring in Wren's bag";
+    const auto newRing =
+        std::ranges::find_if(rings, [&](std::size_t slot) { return std::ranges::count(hisOwnRings, slot) == 0; });
+    ASSERT_NE(newRing, rings.end());
+    const int place = static_cast<int>(*newRing) - 60;
+    ASSERT_GE(place, 0) << "on the bag's first page";
+    const auto paid = WaitForSecondScreen("wren-paid", [&](const ScreenDump& screen) {
+        return ColorAround(screen, InboxItemX(1), kInboxItemY, kRingColor) < 5 &&
+               ColorAround(screen, PlaceX(place), PlaceY(place), kRingColor) > 20 &&
+               Reads(screen, kMailGold, kGoldTextColor, {gold(wrensGold - kAsked), gold(wrensGold)});
+    });
+    KeepBothPictures("wren-paid");
+    ASSERT_TRUE(paid) << "the ring out of the mail and in his bag, and his gold down by forty" << SecondLog();
+
+    // The gold comes to Aria by mail while her mailbox stands open: its third row, with the gold; Take puts it into
+    // her purse.
+    ASSERT_TRUE(ClickUntilShown(kInboxTabX, kTabY, "aria-payment",
+                                [](const ScreenDump& screen) {
+                                    return CountIn(screen, RowGold(3).left, RowGold(3).top, RowGold(3).right,
+                                                   RowGold(3).bottom, kGoldTextColor, 60) > 20;
+                                }))
+        << "the payment in Aria's inbox" << Log();
+    const auto payment = Screen("aria-payment");
+    ASSERT_TRUE(payment);
+    EXPECT_TRUE(Reads(*payment, RowSender(3), kTextColor, {"Wren  (new)", "Aria  (new)", "Tam  (new)"}));
+    EXPECT_TRUE(Reads(*payment, RowSubject(3), kSubjectColor, {"Paid: Wool", "Thank you"}));
+    EXPECT_TRUE(Reads(*payment, RowGold(3), kGoldTextColor,
+                      {std::to_string(kAsked) + " gold", std::to_string(kAsked) + " gold due"}));
+    ASSERT_TRUE(ClickUntilShown(kRowX, RowY(3), "aria-payment-chosen", [](const ScreenDump& screen) {
+        return RowLit(screen, 3);
+    })) << "the payment chosen";
+    ASSERT_TRUE(PressUntilHeard(kTakeX, kButtonsY, PG_Mail_CtoL_TakeMailItems::kPGId, 0)) << "taken" << Log();
+    EXPECT_EQ(WordOf(Sent(PG_Mail_CtoL_TakeMailItems::kPGId).back(), 8), kAsked) << "the gold that came with it";
+    ASSERT_TRUE(WaitUntil([&] { return MoneyOf(*zone) == ariasGold + kAsked; })) << "in Aria's purse" << Log();
+    const auto purse = WaitForScreen("aria-paid", [&](const ScreenDump& screen) {
+        return Reads(screen, kMailGold, kGoldTextColor, {gold(ariasGold + kAsked), gold(ariasGold)});
+    });
+    KeepBothPictures("aria-paid");
+    ASSERT_TRUE(purse && Reads(*purse, kMailGold, kGoldTextColor, {gold(ariasGold + kAsked), gold(ariasGold)}))
+        << "her gold up by forty";
 }
 
 } // namespace

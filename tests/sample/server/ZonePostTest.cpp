@@ -105,6 +105,12 @@ TEST_F(ZonePostTest, TheInboxIsReadTakenAndCleanedAndAMailGoesToTheElderWhoWrite
     EXPECT_EQ(Head<PG_Mail_LtoC_MailEntry>(received[1016][1]).mail.returned, 1);
 
     // The present holds gold and potions: it is not thrown away, and a take that asks for other gold is refused.
+    // Read, it has less than three days left, as the client counts it from then on.
+    Send(Bytes([] {
+        auto read = New<PG_Mail_CtoL_ReadMail>();
+        read.value = 1;
+        return read;
+    }()));
     Send(Bytes([] {
         auto erase = New<PG_Mail_CtoL_DeleteMail>();
         erase.value = 1;
@@ -113,6 +119,9 @@ TEST_F(ZonePostTest, TheInboxIsReadTakenAndCleanedAndAMailGoesToTheElderWhoWrite
     Ask(Take(1, 50), {{1007, 1}});
     EXPECT_EQ(received[1007].back()[8], 0);
     EXPECT_EQ(State().mailbox.mails.size(), 2u);
+    EXPECT_EQ(State().mailbox.mails[0].record.read, 1);
+    EXPECT_EQ(State().mailbox.mails[0].record.minutesLeft, 3 * 24 * 60 - 1);
+    EXPECT_EQ(State().mailbox.mails[1].record.minutesLeft, 30 * 24 * 60) << "the unread one keeps its thirty days";
 
     Ask(Take(1, 100), {{1007, 2}, {367, 1}, {370, 1}});
     EXPECT_EQ(received[1007].back()[8], 1);
@@ -185,9 +194,14 @@ TEST_F(ZonePostTwoPlayersTest, AMailToTheOtherPlayerReachesHimAndWhatItAsksOnDel
     const std::size_t his = peer->State().mailbox.mails.size();
 
     // Twenty gold asked for the ring on delivery: the mail goes to Wren's mailbox as it was written, and nobody
-    // writes back for him; the ring leaves the player, and no gold does.
+    // writes back for him; the ring leaves the player, and no gold does. The ring comes as it lay in the bag, without
+    // the lock that the player's mail window put on its copy, and a record without a bag place comes with nothing.
     ByteBuffer mail = Mail("Wren", 20, 64, "Twenty for the ring.");
     mail[4 + offsetof(MailRecord, moneyWithMail)] = 0;
+    constexpr std::int32_t kWindowLock = -1;
+    std::memcpy(mail.data() + 4 + offsetof(ItemFieldStruct, PendingMark), &kWindowLock, sizeof kWindowLock);
+    ItemFieldStruct unplaced = State().items.body[62];
+    std::memcpy(mail.data() + 4 + sizeof(ItemFieldStruct), &unplaced, sizeof unplaced);
     Ask(mail, {{1006, 1}});
     EXPECT_EQ(SendResult(received[1006].back()), 0) << "Wren is somebody of that name";
     EXPECT_EQ(State().items.body[64].ObjID, 0);
@@ -199,6 +213,8 @@ TEST_F(ZonePostTwoPlayersTest, AMailToTheOtherPlayerReachesHimAndWhatItAsksOnDel
     EXPECT_EQ(got.record.money, 20);
     EXPECT_EQ(got.record.moneyWithMail, 0);
     EXPECT_EQ(got.record.items[0].ObjID, id::kCopperRing);
+    EXPECT_EQ(got.record.items[0].PendingMark, 0) << "unlocked";
+    EXPECT_EQ(got.record.items[1].ObjID, 0) << "nothing that was in no bag";
     EXPECT_EQ(got.text, "Twenty for the ring.");
 
     // Wren's mail to the player asks thirty gold for a potion. A take that does not pay, or pays another sum, is

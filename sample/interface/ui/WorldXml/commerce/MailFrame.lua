@@ -1,7 +1,7 @@
 -- The mailbox: the inbox lists five mails at a time; a click on one reads it, shows its text, its gold and its items,
--- which Take puts into the bag. A mail that holds nothing more can be thrown away, and any mail sent back. The Send
--- tab writes a mail to one of the meadow's people, with gold and up to five items from the bag, or asks for the gold
--- when the mail is taken, on one of five papers. The Groups tab sends one mail to each member of a friends' group or
+-- which Take puts into the bag, paying first what the mail asks on delivery. A mail that holds nothing more can be
+-- thrown away, and any mail sent back. The Send tab writes a mail to one of the meadow's people or to another player,
+-- with gold and up to five items from the bag, or asks for the gold when the mail is taken, on one of five papers. The Groups tab sends one mail to each member of a friends' group or
 -- of a guild rank, for runestones a member.
 
 MAIL_ROWS = 5
