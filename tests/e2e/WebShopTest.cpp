@@ -158,14 +158,46 @@ protected:
         });
     }
 
+    /// The mouse on an item's row shows the item's tooltip over the page; off the rows it goes.
+    bool ShowsTooltipOf(int row, const char* name)
+    {
+        Hover(kPageLeft + 300, RowY(row));
+        display.MoveMouse(kLeft + kPageLeft + 300, kTop + kPageTop + 30);
+        platform::SleepMs(800);
+        const auto noTooltip = Screen("webshop-notooltip");
+        if (!noTooltip)
+            return false;
+        Hover(kPageLeft + 300, RowY(row));
+        const bool shown = ComesToShow(name, [&](const ScreenDump& screen) {
+            return Changed(*noTooltip, screen, kPageLeft + 200, kPageTop + 150, kPageLeft + 700, kPageTop + 500) > 3000;
+        });
+        KeepPicture(name);
+        return shown;
+    }
+
+    /// The drop-down opens below the page's list of kinds, its four choices 22 apart.
+    static constexpr int ChoiceY(int choice) { return kKindBottom + 6 + choice * 22 + 11; }
+
+    /// A click on the page's list of kinds opens it as the game's own drop-down over the page.
+    bool OpensKinds(const char* name)
+    {
+        display.Click(kLeft + kKindX, kTop + kToolsY);
+        const bool listed = ComesToShow(name, [](const ScreenDump& screen) {
+            return CountIn(screen, kKindLeft + 10, ChoiceY(0) - 8, kKindLeft + 180, ChoiceY(3) + 8, kButtonText, 40) >
+                   80;
+        });
+        KeepPicture(name);
+        return listed;
+    }
+
     const std::shared_ptr<sample::WebShopService> shop = std::make_shared<sample::WebShopService>();
 };
 
 // The item mall's web shop opens in the game: its loading page first and then the shop, whose goods are bought with
 // a click on the page and come into the bag; the page's search box and its list of kinds filter the goods, the list
-// opening as the game's own drop-down; the mouse on an item shows its tooltip; the top-up page adds runestones to
-// the mall's; Escape closes the window; and a renderer that is killed leaves the client playing and the next page
-// comes up.
+// opening as the game's own drop-down; the mouse on an item shows its tooltip, before a purchase and on the page that
+// it comes back to; the top-up page adds runestones to the mall's; Escape closes the window; and a renderer that is
+// killed leaves the client playing and the next page comes up.
 TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
 {
     sample::ZoneOptions options;
@@ -195,19 +227,7 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
     }
 
     // The mouse on the talisman's row shows its tooltip over the page; off the rows it goes.
-    Hover(kPageLeft + 300, RowY(4));
-    display.MoveMouse(kLeft + kPageLeft + 300, kTop + kPageTop + 30);
-    platform::SleepMs(800);
-    const auto noTooltip = Screen("webshop-notooltip");
-    ASSERT_TRUE(noTooltip);
-    Hover(kPageLeft + 300, RowY(4));
-    const auto tooltip = WaitForScreen("webshop-tooltip", [&](const ScreenDump& screen) {
-        return Changed(*noTooltip, screen, kPageLeft + 200, kPageTop + 150, kPageLeft + 700, kPageTop + 500) > 3000;
-    });
-    KeepPicture("webshop-tooltip");
-    EXPECT_TRUE(tooltip &&
-                Changed(*noTooltip, *tooltip, kPageLeft + 200, kPageTop + 150, kPageLeft + 700, kPageTop + 500) > 3000)
-        << "the talisman's tooltip" << Log();
+    EXPECT_TRUE(ShowsTooltipOf(4, "webshop-tooltip")) << "the talisman's tooltip" << Log();
 
     // A word typed into the page's search box leaves only what it names.
     ASSERT_TRUE(display.Click(kLeft + kSearchX, kTop + kToolsY));
@@ -228,18 +248,9 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
     ASSERT_TRUE(all && PictureOf(*all, 0, kPotionColor) > 900) << "Backspace empties the box again" << Log();
 
     // The list of kinds opens as the game's own drop-down over the page; its choice reaches the page.
-    display.Click(kLeft + kKindX, kTop + kToolsY);
-    // The drop-down opens below the list, its four choices 22 apart.
-    const auto choiceY = [](int choice) { return kKindBottom + 6 + choice * 22 + 11; };
-    const auto listed = WaitForScreen("webshop-dropdown", [&](const ScreenDump& screen) {
-        return CountIn(screen, kKindLeft + 10, choiceY(0) - 8, kKindLeft + 180, choiceY(3) + 8, kButtonText, 40) > 80;
-    });
-    KeepPicture("webshop-dropdown");
-    ASSERT_TRUE(listed &&
-                CountIn(*listed, kKindLeft + 10, choiceY(0) - 8, kKindLeft + 180, choiceY(3) + 8, kButtonText, 40) > 80)
-        << "the drop-down of the four kinds" << Log();
+    ASSERT_TRUE(OpensKinds("webshop-dropdown")) << "the drop-down of the four kinds" << Log();
     // The fourth choice: the arms.
-    display.Click(kLeft + kKindLeft + 100, kTop + choiceY(3));
+    display.Click(kLeft + kKindLeft + 100, kTop + ChoiceY(3));
     const auto arms = WaitForScreen("webshop-arms", [](const ScreenDump& screen) {
         return PictureOf(screen, 0, kSwordColor) > 900 && PictureOf(screen, 1, kTalismanColor) > 900 &&
                PictureOf(screen, 2, kStoneColor) < 50;
@@ -268,6 +279,19 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
     });
     KeepPicture("webshop-bought");
     EXPECT_TRUE(bought && PageShown(*bought)) << "the page says that it was bought";
+
+    // The page that the purchase came back to still shows an item's tooltip, and its list still opens as the game's
+    // drop-down, whose choice reaches the page: the third, the materials.
+    EXPECT_TRUE(ShowsTooltipOf(4, "webshop-tooltip-bought")) << "the talisman's tooltip after the purchase" << Log();
+    ASSERT_TRUE(OpensKinds("webshop-dropdown-bought")) << "the drop-down after the purchase" << Log();
+    display.Click(kLeft + kKindLeft + 100, kTop + ChoiceY(2));
+    const auto materials = WaitForScreen("webshop-materials", [](const ScreenDump& screen) {
+        return PictureOf(screen, 0, kPeltColor) > 900 && PictureOf(screen, 1, kStoneColor) > 900 &&
+               PictureOf(screen, 2, kSwordColor) < 50;
+    });
+    KeepPicture("webshop-materials");
+    ASSERT_TRUE(materials && PictureOf(*materials, 0, kPeltColor) > 900 && PictureOf(*materials, 2, kSwordColor) < 50)
+        << "the materials alone after the purchase" << Log();
 
     // Escape closes the frame, and the mall is there again.
     display.MoveMouse(kLeft + 512, kTop + 20);
