@@ -23,6 +23,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -734,6 +735,32 @@ TEST_F(ItemMallTest, TheWebBagIsAskedForEveryThreeSecondsWhilePollingIsOn)
     EXPECT_EQ(polls(6), 5u);
     // 2231 = 0x8B7, and nothing after it.
     EXPECT_THAT(Received(2231), Each(Hex("B7080000")));
+
+    // The period itself: the clock moves a millisecond at a time and the server is looked at every 50; ten periods
+    // take 30 seconds to within two looks.
+    const auto arrived = [this] {
+        return std::ranges::count_if(link->server.GamePackets(), [](const sample::GamePacket& packet) {
+            return packet.Id() == 2231 && packet.serverId == ZoneLink::kZone;
+        });
+    };
+    Call("SetOnTimeWebBagRequest(1)");
+    std::vector<int> arrivals;
+    for (int ms = 1, seen = static_cast<int>(arrived()); ms <= 40000 && arrivals.size() < 11; ++ms) {
+        if (ms % 50 != 0) {
+            link->clock.AdvanceMs(1);
+            CNetGlobal::GetSchedular().RunDue();
+            continue;
+        }
+        link->TakeTurn(1);
+        CNetGlobal::GetSchedular().RunDue();
+        if (const int now = static_cast<int>(arrived()); now > seen) {
+            arrivals.push_back(ms);
+            seen = now;
+        }
+    }
+    Call("SetOnTimeWebBagRequest(0)");
+    ASSERT_EQ(arrivals.size(), 11u);
+    EXPECT_NEAR(arrivals[10] - arrivals[0], 30000, 100);
 }
 
 TEST_F(ItemMallTest, WebAddressesGetEveryPlaceholderAndOpenInTheOverlay)
