@@ -884,6 +884,16 @@ TEST_F(ItemMallTest,
         EXPECT_THAT(Heard(), testing::StartsWith(std::string("WEBFRAM_URL|") + test.address + ";")) << test.loginMode;
     }
     EXPECT_THAT(store.opened, IsEmpty()) << "the overlay is off";
+
+    // With the overlay the shop opens there, and the overlay's own notices drive the polling.
+    store.overlay = true;
+    game.SetLoginMode(1);
+    NetCli_DepartmentStore::SetWebBagPolling(false);
+    Call("OpenZShop()");
+    AnswerSession(34);
+    EXPECT_THAT(store.opened, ElementsAre("http://127.0.0.1:9/shop?t=3&s=34"));
+    EXPECT_EQ(Heard(), "");
+    EXPECT_FALSE(NetCli_DepartmentStore::IsWebBagPolling());
     game.SetLoginMode(0);
     platform::SetTicketPlatform(platform::TicketPlatformKind::Store, nullptr);
     platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, nullptr);
