@@ -136,6 +136,8 @@ void AddMapsAndTravel(GameDataSet& data)
         {"SYS_YOUR_TOMB", "Your tomb"},
         {"SYS_WORLDMAP_AUTOMOVE_FAIL1", "That place is too far to walk to."},
         {"SYS_WORLDMAP_AUTOMOVE_FAIL2", "No way leads there."},
+        {"SYS_PATH_MOVE_START", "You set off along the way."},
+        {"SYS_CLEAR_PATH_MOVE", "You leave the way."},
         {"SYS_WELCOME_INSTANCE", "Welcome to %s (%s left)"},
         {"SYS_DAY", "days"},
         {"SYS_HOUR", "hours"},

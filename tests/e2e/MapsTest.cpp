@@ -1,4 +1,5 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "game/packets/quests/ImportBoardPackets.h"
 #include "game/packets/quests/TeleportPackets.h"
@@ -26,6 +27,8 @@ constexpr int kViewTop = 60 + 40;
 constexpr int kViewWidth = 480;
 constexpr int kViewHeight = 360;
 constexpr float kWorldSide = 7680.0f;
+/// The height of the world interface's text, as in the chat.
+constexpr int kWorldFontHeight = 13;
 /// The minimap at the top right and the teleport book's button below it.
 constexpr int kMinimapLeft = 1024 - 14 - 150;
 constexpr int kMinimapTop = 24;
@@ -463,6 +466,34 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     Press(kClearMarksX, kClearMarksY);
     ASSERT_TRUE(WaitForScreen("world-map-cleared", [&](const ScreenDump& screen) { return markPixels(screen) < 5; }))
         << "the mark cleared";
+
+    // The village's mark covers the village on the map: a click on it walks the player in between the houses. The
+    // lake has no way across it, and a click on it says so.
+    const sample::SampleZone ground;
+    const CSkVector3 village = sample::SampleObjects(ground).GetVillage();
+    Press(ViewX(village.x), ViewY(village.z));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const sample::ZoneUnit& player = zoneScript.Player();
+        return std::hypot(player.x - village.x, player.z - village.z) < 60.0f;
+    })) << "the player walks into the village";
+    KeepPicture("world-map-village");
+    const CSkVector3 lake = ground.GetLakeCenter();
+    Press(ViewX(lake.x), ViewY(lake.z));
+    const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kWorldFontHeight, kLeft, kTop);
+    ASSERT_TRUE(text.Ok());
+    const std::vector<std::string> answers = {"No way leads there.", "That place is too far to walk to.",
+                                              "You set off along the way."};
+    const auto answered = [&](const ScreenDump& screen) {
+        return text
+            .Read(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, answers)
+            .ReadsFirst();
+    };
+    const auto noWay = WaitForScreen("world-map-lake", answered);
+    ASSERT_TRUE(noWay);
+    KeepPicture("world-map-lake");
+    EXPECT_TRUE(answered(*noWay)) << text.Read(*noWay, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom,
+                                               kSystemTextColor, answers)
+                                         .Describe(answers);
     ASSERT_TRUE(display.Key("m"));
 }
 

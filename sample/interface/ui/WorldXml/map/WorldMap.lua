@@ -65,7 +65,7 @@ function WorldMap_OnEvent(event)
     InitializeAreaMap("AreaMapView", "AreaMapViewArrow")
     WorldMap_SetUpPanel()
   elseif event == "WORLDMAP_ICONCLICK" then
-    WorldMap_AutoMoveByNpcID(NpcID)
+    WorldMap_OnIconClick()
   elseif event == "MAP_PING" then
     WorldMap_OnPing()
   elseif event == "MAP_DISABLE" then
@@ -269,6 +269,17 @@ function WorldMap_OnViewClick(view, key)
     SetWorldMapPingPosition(WorldMap_ShownId, h, v)
   else
     WorldMap_AutoMove(WorldMap_ShownId, h, v)
+  end
+end
+
+-- A mark takes the click from the map under it, and the marks cover much of the ground round the village and the
+-- place of arrival: on the world map a click on a mark does what a click beside it would. The area map takes no
+-- clicks of its own, and there a mark of an NPC walks the player up to the NPC.
+function WorldMap_OnIconClick()
+  if WorldMapFrame:IsVisible() and CursorOn(WorldMapView) then
+    WorldMap_OnViewClick(WorldMapView, "LBUTTON")
+  else
+    WorldMap_AutoMoveByNpcID(NpcID)
   end
 end
 
