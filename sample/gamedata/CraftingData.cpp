@@ -52,6 +52,9 @@ void AddObjects(GameDataSet& data)
         keeper.ImageID = villagerImage;
         keeper.NPC.Level = 10;
         keeper.NPC.ZoneID = kMeadowZone;
+        // They talk through the server, whose speak frame offers their windows: without a talk of their own the
+        // client would open an empty one.
+        keeper.NPC.szLuaScript.Assign(npcId == kRecipeSeller ? "SmithTalk" : "RuneTalk");
     }
 }
 

@@ -107,6 +107,9 @@ public:
         m_zone.OnWord("recipes", [this](std::string_view) { return OnRecipeOffer(); });
         m_zone.OnWord("runes", [this](std::string_view) { return OnRunesOpen(); });
         m_zone.OnWord("fusion", [this](std::string_view) { return OnFusionOpen(); });
+        m_zone.OfferAtNpc(kSellerGItemId, "Show me your recipes", [this] { return OnRecipeOffer(); });
+        m_zone.OfferAtNpc(kExchangerGItemId, "I would exchange gear for a rune", [this] { return OnRunesOpen(); });
+        m_zone.OfferAtNpc(kExchangerGItemId, "I would trade for fusion stones", [this] { return OnFusionOpen(); });
         m_zone.On(PG_Item_CtoL_RuneExchange::kPGId, [this](const GamePacket& request) { return OnExchange(request); });
         m_zone.On(PG_Item_CtoL_CloseRuneExchange::kPGId, [this](const GamePacket&) {
             m_zone.State().craft.runesOpen = false;

@@ -1,6 +1,7 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/quests/ScriptPackets.h"
 #include "game/packets/world/OtherPackets.h"
+#include "sample/gamedata/CraftingData.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -47,8 +48,8 @@ ByteBuffer WithText(ByteBuffer head, std::string_view text)
     return head;
 }
 
-/// The NPCs that talk through the server: the merchant and the banker, whose options open their windows, and the
-/// scribe, who talks in pages and hands over a book of tales through the script border.
+/// The NPCs that talk through the server: the merchant, the banker, the smith and the rune exchanger, whose options
+/// open their windows, and the scribe, who talks in pages and hands over a book of tales through the script border.
 class NpcTalkFeature final : public ZoneFeature {
 public:
     explicit NpcTalkFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -102,7 +103,10 @@ private:
                    : unit->objectId == id::kMailbox  ? "The meadow's mailbox. Its flag is up."
                    : unit->objectId == id::kFerryman ? "The ferry crosses the lake once the water is calm."
                    : unit->objectId == id::kSalvager ? "Bring me what you no longer need, and I take it apart."
-                                                     : "Well met.";
+                   : unit->objectId == craft_id::kRecipeSeller  ? "A smith needs patterns. I sell them."
+                   : unit->objectId == craft_id::kRuneExchanger ? "Lay three rare pieces of gear on my plate and I "
+                                                                  "give you a rune for them. I trade fusion stones too."
+                                                                : "Well met.";
             for (const ZoneScript::NpcOption& option : m_zone.NpcOptions())
                 if (option.npc == npc)
                     offer(option.text, [this, answer = option.answer] { return Closing(answer()); });

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace zone_test;
 namespace craft = sample::craft_id;
@@ -18,6 +19,7 @@ namespace {
 /// What the crafting corner sends, heard apart from the zone's entry.
 constexpr auto kQuiet = {161, 377, 420, 441, 443, 764, 766, 771, 1301, 1302, 1303, 1305, 1601, 1602};
 constexpr std::int32_t kVein = ZoneScript::kFighterGItemId + 100;
+constexpr std::int32_t kSeller = ZoneScript::kFighterGItemId + 102;
 constexpr std::int32_t kExchanger = ZoneScript::kFighterGItemId + 103;
 
 class ZoneCraftTest : public ZoneScriptTest {
@@ -105,6 +107,48 @@ TEST_F(ZoneCraftTest, TheSmithOffersBothRecipesAndTeachesTheOneNotKnown)
     EXPECT_EQ(WordAt(received[1305][0], 8), 0);
     Ask(Request(1304, 8, {{4, craft::kForgeRecipe}}), {{1305, 2}});
     EXPECT_EQ(WordAt(received[1305][1], 8), 1) << "already known";
+}
+
+TEST_F(ZoneCraftTest, TheSmithAndTheRuneExchangerSayWhatTheyDoAndTheirOptionsOpenTheirWindows)
+{
+    // Without a talk in their records the client opens an empty speak frame of its own and asks the server nothing.
+    const sample::GameDataSet data = sample::MakeSampleGameData();
+    for (const std::int32_t npc : {+craft::kRecipeSeller, +craft::kRuneExchanger})
+        EXPECT_FALSE(data.Object(npc).NPC.szLuaScript.View().empty()) << npc;
+
+    struct Case {
+        std::int32_t npc;
+        std::int32_t option;
+        int opens;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {kSeller, 0, PG_Recipe_LtoC_RecipeStoreList::kPGId, {"Show me your recipes", "Farewell"}},
+        {kExchanger,
+         0,
+         PG_Item_LtoC_OpenRuneExchange::kPGId,
+         {"I would exchange gear for a rune", "I would trade for fusion stones", "Farewell"}},
+        {kExchanger,
+         1,
+         PG_Item_LtoC_OpenFusionStoneTrade::kPGId,
+         {"I would exchange gear for a rune", "I would trade for fusion stones", "Farewell"}},
+    };
+    for (const Case& talk : cases) {
+        received.clear();
+        Ask(Request(565, 8, {{4, talk.npc}}), {{566, 1}, {568, 1}});
+        // 566 {npc, no quest list, the options, the text's size}, its text, then each option: icon 0, size, text.
+        const ByteBuffer& dialog = received[566][0];
+        EXPECT_EQ(WordAt(dialog, 4), talk.npc);
+        ASSERT_EQ(WordAt(dialog, 12), static_cast<std::int32_t>(talk.options.size())) << talk.npc;
+        const auto textSize = static_cast<std::size_t>(WordAt(dialog, 16));
+        EXPECT_GT(std::string(reinterpret_cast<const char*>(dialog.data()) + 20).size(), 20u) << "words of their own";
+        std::size_t at = 20 + textSize;
+        for (const std::string& option : talk.options) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(dialog.data()) + at + 8), option);
+            at += 8 + static_cast<std::size_t>(WordAt(dialog, at + 4));
+        }
+        Ask(Request(567, 8, {{4, talk.option}}), {{talk.opens, 1}});
+    }
 }
 
 TEST_F(ZoneCraftTest, TheRuneWindowsExchangeFuseClearAndDraw)
