@@ -260,7 +260,27 @@ private:
         const auto found = std::ranges::find(mails, mailId, &ZoneMail::id);
         if (!m_zone.State().mailbox.open || found == mails.end() || (!returning && HoldsSomething(found->record)))
             return;
+        if (returning)
+            SendBack(*found);
         mails.erase(found);
+    }
+
+    /// A mail of the other real player's goes back into his mailbox with what it holds, marked as come back, and asks
+    /// nothing more on delivery. What the meadow's people get back stays with them.
+    void SendBack(const ZoneMail& mail)
+    {
+        ZoneScript* peer = m_zone.Peer();
+        if (!peer || mail.record.returned != 0 || FieldText(mail.record.sender) != peer->State().player.name)
+            return;
+        ZoneMail back = mail;
+        back.record.returned = 1;
+        back.record.read = 0;
+        back.record.minutesLeft = kMailMinutes;
+        if (back.record.moneyWithMail == 0) {
+            back.record.money = 0;
+            back.record.moneyWithMail = 1;
+        }
+        Deliver(*peer, std::move(back));
     }
 
     static ByteBuffer SendResultOf(SendResult result, std::string_view receiver)

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -2279,6 +2280,14 @@ TEST_F(TwoPlayers, AMailAsksWrenForGoldOnDeliveryWhichHePaysAndAriaTakes)
         return !his.empty() && std::string(his.back().record.sender) == "Aria";
     })) << "the mail in Wren's mailbox, not refused as for nobody of that name"
         << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        const auto told = server->SentGamePackets() | std::views::reverse;
+        const auto result = std::ranges::find(told, PG_Mail_LtoC_SendMailResult::kPGId, &sample::GamePacket::Id);
+        ASSERT_NE(result, told.end()) << "Aria told how her mail went";
+        EXPECT_EQ(WordOf(result->bytes, 4), 0) << "sent";
+        EXPECT_EQ(NameAt(result->bytes, 8), "Wren");
+    }
     EXPECT_EQ(BodyItem(kRingSlot).ObjID, 0) << "the ring left Aria's bag";
     EXPECT_EQ(MoneyOf(*zone), ariasGold) << "and no gold";
 

@@ -250,6 +250,41 @@ TEST_F(ZonePostTwoPlayersTest, AMailToTheOtherPlayerReachesHimAndWhatItAsksOnDel
     EXPECT_EQ(peer->State().items.money, 100) << "until Wren takes it";
 }
 
+TEST_F(ZonePostTwoPlayersTest, AMailOfTheOtherPlayersThatIsSentBackReachesHimWithWhatItHoldsAndAsksNothing)
+{
+    OpenMailbox();
+    const std::size_t his = peer->State().mailbox.mails.size();
+    sample::ZoneMail asking;
+    asking.id = 50;
+    std::strcpy(asking.record.sender, "Wren");
+    std::strcpy(asking.record.receiver, "Aria");
+    std::strcpy(asking.record.subject, "Potion");
+    asking.record.money = 30;
+    asking.record.read = 1;
+    asking.record.items[0].ObjID = id::kHealingPotion;
+    asking.record.items[0].Count = 1;
+    asking.text = "Thirty for it.";
+    State().mailbox.mails.push_back(asking);
+
+    Send(Bytes([] {
+        auto back = New<PG_Mail_CtoL_ReturnMail>();
+        back.value = 50;
+        return back;
+    }()));
+    // A refused take, to know that the return was dealt with.
+    Ask(Take(1, 0), {{1007, 1}});
+    EXPECT_EQ(State().mailbox.mails.size(), 2u) << "gone from the player's box";
+    ASSERT_EQ(peer->State().mailbox.mails.size(), his + 1) << "back in Wren's";
+    const sample::ZoneMail& back = peer->State().mailbox.mails.back();
+    EXPECT_EQ(back.record.returned, 1);
+    EXPECT_EQ(back.record.read, 0);
+    EXPECT_EQ(std::string(back.record.sender), "Wren");
+    EXPECT_EQ(std::string(back.record.subject), "Potion");
+    EXPECT_EQ(back.record.items[0].ObjID, id::kHealingPotion) << "with its potion";
+    EXPECT_EQ(back.record.money, 0) << "asking nothing of its own sender";
+    EXPECT_EQ(back.text, "Thirty for it.");
+}
+
 TEST_F(ZonePostTest, TamTradesHisPeltsAndGoldForTheSwordAndGoldOnceBothAccept)
 {
     Say("trade", {{501, 1}});
