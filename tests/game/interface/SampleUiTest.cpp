@@ -228,6 +228,11 @@ function UIScaleSlider_SetValue(value) end
 function SetPhantomTab(tab) end
 )";
 
+/// A script error as the client reports it: where, and what went wrong.
+constexpr const char* kScriptError =
+    "interface\\worldxml\\items\\BagFrame.lua:194: attempt to index global 'ChatInputFrame' (a nil value) "
+    "while the bag handled BAG_ITEM_UPDATE for slot 42";
+
 /// The newcomer's guide with its longest lines: every step taken, the Elder's quest under way and every control used.
 constexpr const char* kGuideFunctions = R"(
 function CheckTutorialFlag(flag) return true end
@@ -238,6 +243,28 @@ function CheckQuest(quest) return 1 end
 function GetNewbieQuestGuide() return 0 end
 function Novice_ClearAllState() end
 function Novice_RemoveObject(key) end
+)";
+
+/// What the bag, the skill book and the character window's slot line ask of the client, for the longest lines that
+/// they show of the sample's data: a rented page a day from its end, and the trousers worn out of every rule.
+constexpr const char* kFitFunctions = R"(
+function GetNumSkill(page) return 0 end
+function GetBagItemInfo(index) return index, "", 0, 0, false end
+function GetGoodsItemInfo(slot) return "", 0, 0, false end
+function GetBagPageLetTime(page) return true, 23 * 60 + 59 end
+function GetBagCount() return 150, 150 end
+function GetPlayerMoney(kind) return 1234567 end
+function GetItemQueueInfo(index) end
+function GetEquipItemCooldown(slot) return 0 end
+function GetBagItemCooldown(slot) return 0, 0 end
+function GetGoodsItemCooldown(slot) return 0, 0 end
+function CloseBag() end
+function GetInventoryItemDurable(unit, slot) return 100, 100, "Traveller's Breeches" end
+function GetInventoryItemQuality(unit, slot) return 2 end
+function GetItemQualityColor(quality) return 0.1, 1, 0.1 end
+function GetInventoryItemType(unit, slot) return 0 end
+function GetEquipItemShown(slot) return false end
+function GetInventoryItemInvalid(unit, slot) return true end
 )";
 
 /// The sample interface in an interface manager of its own, over an empty scene of the client's window size.
@@ -342,8 +369,25 @@ protected:
             EXPECT_THAT(line, Not(HasSubstr("interface\\"))) << "a complaint about the interface's files";
     }
 
+    /// Where a text's letters are drawn: across the width of its lines, as it is justified in its box, and down its
+    /// box.
+    static Picture::Box DrawnBoxOf(const CUiFontString& text)
+    {
+        const CSkVector2 at = text.GetPos();
+        const CSkVector2 size = text.GetRealSize();
+        const float scale = text.GetSize().x > 0.0f ? size.x / text.GetSize().x : 1.0f;
+        const float width = std::min(text.GetDisplayWidth(CUiFontString::WidthMode::WidestLine) * scale, size.x);
+        float left = at.x;
+        if (text.GetJustifyH() == UiJustifyH::Center)
+            left += (size.x - width) / 2.0f;
+        else if (text.GetJustifyH() == UiJustifyH::Right)
+            left += size.x - width;
+        return {int(left + 0.5f), int(at.y + 0.5f), int(left + width + 0.5f), int(at.y + size.y + 0.5f)};
+    }
+
     /// The texts on the screen that run out of their place: wider than their own box, reaching out of the frame that
-    /// holds them, or off the screen. Each with its text, for a failure's message.
+    /// holds them, off the screen, into another text of that frame or under a frame drawn over it there. Each with its
+    /// text, for a failure's message.
     std::vector<std::string> TextsThatRunOut()
     {
         Draw();
@@ -353,6 +397,13 @@ protected:
         const CUiLayout* root = ui->GetRootFrame();
         const CSkVector2 screen{float(kWidth), float(kHeight)};
         std::vector<std::string> faults;
+        struct ShownText {
+            const CUiLayout* text;
+            const CUiLayout* window;
+            std::string said;
+            Picture::Box drawn;
+        };
+        std::vector<ShownText> shownTexts;
         std::istringstream in(names);
         for (std::string name; in >> name;) {
             const auto* text = dynamic_cast<const CUiFontString*>(ui->FindObject(name));
@@ -387,6 +438,32 @@ protected:
                 if (at.x < from.x - 0.5f || at.y < from.y - 0.5f || at.x + size.x > to.x + 0.5f ||
                     at.y + size.y > to.y + 0.5f)
                     faults.push_back(said + " runs out of " + window->GetName());
+            }
+            if (window)
+                shownTexts.push_back({text, window, said, DrawnBoxOf(*text)});
+        }
+        const auto overlaps = [](const Picture::Box& a, const Picture::Box& b) {
+            return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+                   std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+        };
+        for (std::size_t i = 0; i < shownTexts.size(); ++i) {
+            const ShownText& one = shownTexts[i];
+            for (std::size_t j = i + 1; j < shownTexts.size(); ++j)
+                if (shownTexts[j].window == one.window && overlaps(one.drawn, shownTexts[j].drawn))
+                    faults.push_back(one.said + " runs into " + shownTexts[j].said);
+            // The buttons and panels inside its frame are drawn over the frame's own texts.
+            const auto* frame = dynamic_cast<const CUiFrame*>(one.window);
+            for (const CUiFrame* child : frame ? frame->GetChildren() : std::vector<CUiFrame*>{}) {
+                bool holdsIt = false;
+                for (const CUiLayout* up = one.text->GetParent(); up && !holdsIt; up = up->GetParent())
+                    holdsIt = up == child;
+                if (holdsIt || !child->IsVisible() || child->GetKind() == UiKind::Frame)
+                    continue;
+                const CSkVector2 from = child->GetPos();
+                const CSkVector2 to = from + child->GetRealSize();
+                const Picture::Box box{int(from.x + 0.5f), int(from.y + 0.5f), int(to.x + 0.5f), int(to.y + 0.5f)};
+                if (overlaps(one.drawn, box))
+                    faults.push_back(one.said + " runs under " + child->GetName());
             }
         }
         std::ranges::sort(faults);
@@ -1135,6 +1212,7 @@ TEST_F(SampleUi, EveryWindowsTextFitsItsWindowAndTheScreen)
 {
     LoadWorld();
     Run(kGuideFunctions);
+    Run(kFitFunctions);
     // At 1024 x 768, at the interface scales that the Display window offers, from its least to its most.
     for (const float scale : {1.0f, 0.6f, 1.4f}) {
         manager->SetUiScale(scale);
@@ -1158,7 +1236,45 @@ TEST_F(SampleUi, EveryWindowsTextFitsItsWindowAndTheScreen)
         Run("NoviceGuideFrame:Show() NoviceGuide_Refresh()");
         EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the guide's steps at " << scale;
         Run("NoviceGuideFrame:Hide()");
+
+        // The bag's pages of the account's goods and the rented page, beside its title.
+        Run("BagFrame:Show() BagFrame_GoodsFirst = 0 BagFrame_ShowGoods()");
+        ASSERT_EQ(Eval("BagFramePageTime:GetText()"), "Goods of the account");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the account's goods at " << scale;
+        Run("BagFrame_ShowGoods()");
+        ASSERT_EQ(Eval("BagFramePageTime:GetText()"), "Goods, second page");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the goods' second page at " << scale;
+        Run("BagFrame_ShowPage(BAG_RENTED_PAGE)");
+        ASSERT_EQ(Eval("BagFramePageTime:GetText()"), "23 h 59 min left");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the rented page at " << scale;
+        Run("BagFrame_ShowPage(1) BagFrame:Hide()");
+
+        // The character window's line of the slot last pointed at, between the two columns of slots.
+        Run("CharacterFrame:Show() CharacterFrameSlotName:SetText(CharacterSlot_Describe(4))");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the slot line at " << scale;
+        Run("CharacterFrame:Hide()");
+
+        // The console's red line of a script error, with the file, the line and the message.
+        Run("DevConsole_Output = {} DevConsoleFrame:Show()");
+        Run(std::string("arg1 = [[") + kScriptError + "]]");
+        Event("SCRIPT_RUNTIME_ERROR");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the console's error at " << scale;
+        Run("DevConsoleFrame:Hide()");
     }
+}
+
+TEST_F(SampleUi, TheConsoleShowsAScriptErrorWholeOnAsManyLinesAsItTakes)
+{
+    LoadWorld();
+    Run("DevConsole_Output = {} DevConsoleFrame:Show()");
+    Run(std::string("arg1 = [[") + kScriptError + "]]");
+    Event("SCRIPT_RUNTIME_ERROR");
+    std::string shown;
+    for (int line = 1; line <= 11 && Shown("DevConsoleLine" + std::to_string(line)); ++line)
+        shown += Eval("(string.gsub(string.gsub(DevConsoleLine" + std::to_string(line) +
+                      ":GetText(), '|c%x%x%x%x%x%x%x%x', ''), '|r', ''))");
+    EXPECT_EQ(shown, kScriptError) << "the whole error";
+    EXPECT_EQ(Eval("string.sub(DevConsoleLine2:GetText(), 1, 10)"), "|cffff5a4a") << "its second line in red too";
 }
 
 TEST_F(SampleUi, TheNewcomersGuideStandsClearOfTheViewsMiddleTheCentreLinesAndTheWindowsBesideIt)

@@ -26,9 +26,46 @@ local function Show()
   end
 end
 
+-- A text takes as many output lines as it needs, up to a few: each line ends after the last word that fits, or
+-- within a word longer than a line, never inside a letter of several bytes.
+local MOST_LINES_OF_A_TEXT = 4
+
+local function Fits(text)
+  DevConsoleMeasure:SetText(text)
+  return DevConsoleMeasure:GetDisplayWidth() <= DevConsoleMeasure:GetWidth()
+end
+
+local function Pieces(text)
+  local pieces = {}
+  local rest = text
+  while rest ~= "" and #pieces < MOST_LINES_OF_A_TEXT do
+    local length = #rest
+    if not Fits(rest) then
+      local low, high = 1, #rest
+      while low < high do
+        local middle = math.floor((low + high + 1) / 2)
+        if Fits(string.sub(rest, 1, middle)) then low = middle else high = middle - 1 end
+      end
+      length = low
+      while length > 1 and string.find(string.sub(rest, length + 1, length + 1), "^[\128-\191]") do
+        length = length - 1
+      end
+      local space = string.find(string.sub(rest, 1, length), " [^ ]*$")
+      if space and space > length / 2 then
+        length = space
+      end
+    end
+    table.insert(pieces, string.sub(rest, 1, length))
+    rest = string.sub(rest, length + 1)
+  end
+  return pieces
+end
+
 function DevConsole_Print(text, colour)
-  table.insert(DevConsole_Output, (colour or "|cffe0e0e0") .. string.sub(tostring(text), 1, 90) .. "|r")
-  if #DevConsole_Output > 100 then
+  for _, piece in ipairs(Pieces(tostring(text))) do
+    table.insert(DevConsole_Output, (colour or "|cffe0e0e0") .. piece .. "|r")
+  end
+  while #DevConsole_Output > 100 do
     table.remove(DevConsole_Output, 1)
   end
   if DevConsoleFrame:IsVisible() then
@@ -48,6 +85,9 @@ function DevConsole_OnLoad(this)
     line:SetAnchor("TOPLEFT", "TOPLEFT", this, 16, DEVCONSOLE_FIRST_LINE + (index - 1) * DEVCONSOLE_LINE_STEP)
     line:Hide()
   end
+  -- Measures where a long text is broken into lines; it is never shown.
+  CreateUIComponent("FontString", "DevConsoleMeasure", this:GetName(), "DevConsoleLineTemplate", ARTWORK)
+  DevConsoleMeasure:Hide()
   this:RegisterEvent("SCRIPT_RUNTIME_ERROR")
   this:RegisterEvent("SAVE_VARIABLES")
   this:RegisterEvent("VARIABLES_LOADED")
