@@ -395,8 +395,8 @@ private:
         Deliver(*peer, std::move(payment));
     }
 
-    /// One mail to each name of the request, each for runestones; a request that the runestones do not cover, that
-    /// names the player or nobody, sends none.
+    /// One mail to each name of the request, each for runestones, which reaches the other real player's mailbox when
+    /// it names him; a request that the runestones do not cover, that names the player or nobody, sends none.
     std::vector<ByteBuffer> OnSendGroup(const GamePacket& request)
     {
         ZoneState& state = m_zone.State();
@@ -422,10 +422,13 @@ private:
             return {SendResultOf(kNoMoney, names.front())};
         state.items.accountMoney -= cost;
         std::vector<ByteBuffer> replies{MoneyInfo(state.items)};
+        ZoneScript* peer = m_zone.PeerInWorld();
         for (const std::string& name : names) {
             ZoneMail sent = NewMail(state.player.name, name, subject, text);
             sent.record.paper = ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendGroupMail, paper));
-            state.mailbox.sent.push_back(std::move(sent));
+            state.mailbox.sent.push_back(sent);
+            if (peer && name == peer->State().player.name)
+                Deliver(*peer, std::move(sent));
             replies.push_back(SendResultOf(kSent, name));
         }
         return replies;

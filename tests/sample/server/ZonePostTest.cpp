@@ -285,6 +285,32 @@ TEST_F(ZonePostTwoPlayersTest, AMailOfTheOtherPlayersThatIsSentBackReachesHimWit
     EXPECT_EQ(back.text, "Thirty for it.");
 }
 
+TEST_F(ZonePostTwoPlayersTest, AGroupMailThatNamesTheOtherPlayerReachesHisMailbox)
+{
+    OpenMailbox();
+    const std::size_t his = peer->State().mailbox.mails.size();
+    const std::int32_t runestones = State().items.accountMoney;
+    auto group = New<PG_Mail_CtoL_SendGroupMail>();
+    group.count = 2;
+    std::strcpy(group.names[0], "Alda");
+    std::strcpy(group.names[1], "Wren");
+    std::strcpy(group.subject, "Fair day");
+    const std::string text = "Come to the fair by the lake.";
+    group.textLength = static_cast<std::int32_t>(text.size());
+    std::memcpy(group.text, text.data(), text.size());
+    ByteBuffer bytes = Bytes(group);
+    bytes.resize(PG_Mail_CtoL_SendGroupMail::kFixedSize + text.size());
+    Ask(bytes, {{1006, 2}});
+    EXPECT_EQ(SendResult(received[1006][0]), 0);
+    EXPECT_EQ(SendResult(received[1006][1]), 0);
+    EXPECT_EQ(State().items.accountMoney, runestones - 20);
+    ASSERT_EQ(peer->State().mailbox.mails.size(), his + 1) << "the one to Wren in his box";
+    const sample::ZoneMail& got = peer->State().mailbox.mails.back();
+    EXPECT_EQ(std::string(got.record.sender), "Aria");
+    EXPECT_EQ(std::string(got.record.subject), "Fair day");
+    EXPECT_EQ(got.text, text);
+}
+
 TEST_F(ZonePostTest, TamTradesHisPeltsAndGoldForTheSwordAndGoldOnceBothAccept)
 {
     Say("trade", {{501, 1}});
