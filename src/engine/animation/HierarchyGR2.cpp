@@ -67,6 +67,7 @@ void CSkHierarchy_GR2::CopyTo(CSkHierarchy_GR2& copy)
     state->groupBits = m_state->groupBits;
     state->boneBounds = m_state->boneBounds;
     state->skinSphere = m_state->skinSphere;
+    state->skinBox = m_state->skinBox;
     state->hasBounds = m_state->hasBounds;
     for (const State::Link& link : m_state->links)
         state->links.push_back({link.bone, link.mode, SkClone(*link.frame)});

@@ -72,9 +72,16 @@ bool CSkHierarchy_GR2::ComputeBoneBounds(const ISkMesh& mesh, bool replace)
             Widen(bounds.box, points[bone]);
         }
     }
-    if (replace)
+    if (replace) {
         m_state->skinSphere = {};
+        m_state->skinBox.reset();
+    }
     Widen(m_state->skinSphere, vertices->GetPositions());
+    const CSkAABB skin = CSkAABB::FromPoints(vertices->GetPositions());
+    if (m_state->skinBox)
+        m_state->skinBox->Merge(skin);
+    else
+        m_state->skinBox = skin;
     m_state->hasBounds = true;
     return true;
 }
@@ -98,9 +105,12 @@ bool CSkHierarchy_GR2::QueryCollision(CSkCollisionQuery& query)
     if (SkMath_DistanceSquaredPointRay(outer.center, ray) > outer.radius * outer.radius)
         return true;
 
+    // The coarse pick forgives a pointer that slips past the bones, but only as far as the box round the figure:
+    // the sphere round a standing figure reaches far past its sides and its feet, where the pointer is plainly on
+    // the ground.
     if (pick->boundingSphereOnly) {
-        if (const auto distance = SkGeom_RaySphereDistance(ray, m_state->skinSphere))
-            RecordHit(*pick, *distance);
+        if (const auto hit = m_state->skinBox ? SkIntersect_RayAABBPoint(ray, *m_state->skinBox) : std::nullopt)
+            RecordHit(*pick, hit->t);
         return true;
     }
     for (std::size_t bone = 0; bone < m_state->boneBounds.size(); ++bone) {

@@ -7,7 +7,10 @@
 #include "engine/animation/HelperGR2.h"
 #include "engine/animation/HierarchyGR2.h"
 #include "engine/core/Profiler.h"
+#include "engine/math/AABB.h"
 #include "engine/math/OBB.h"
+
+#include <optional>
 
 /// Everything that depends on the skeleton, so that reading one replaces it whole.
 struct CSkHierarchy_GR2::State {
@@ -63,6 +66,8 @@ struct CSkHierarchy_GR2::State {
 
     std::vector<BoneBounds> boneBounds;
     CSkSphere skinSphere;
+    /// The box round all the vertices, in the bind pose: what a coarse pick hits.
+    std::optional<CSkAABB> skinBox;
     bool hasBounds = false;
 
     std::vector<int> usedBones;

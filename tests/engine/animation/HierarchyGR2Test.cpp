@@ -283,9 +283,16 @@ TEST_F(HierarchyGR2Test, IsPickedByTheBoxesOfItsBones)
     EXPECT_NEAR(distanceTo({2, 4, -20}), 19, 1e-3f);
     EXPECT_NEAR(distanceTo({0, 0.5f, -20}), 23, 1e-3f);
     EXPECT_EQ(distanceTo({5, 1, -20}), -1);
-    EXPECT_GT(distanceTo({5, 1, -20}, true), 0) << "the whole sphere is round every mesh, in the bind pose";
+    EXPECT_GT(distanceTo({5, 1, -20}, true), 0) << "the coarse box is round every mesh, in the bind pose";
     EXPECT_GT(distanceTo({0, 1, -20}, true), 0);
     EXPECT_EQ(distanceTo({0, 9, -20}, true), -1);
+
+    // A figure 16 tall and 4 wide: the sphere round it reaches 8 to either side, over the ground beside its feet.
+    EXPECT_TRUE(m_hierarchy->ComputeBoneBounds(*cube.Scaled({2, 8, 1}).BoundTo(kTail).ToMesh(), true));
+    EXPECT_NEAR(distanceTo({1.5f, 4, -20}, true), 19, 1e-3f) << "at its side";
+    EXPECT_NEAR(distanceTo({0, 7.5f, -20}, true), 19, 1e-3f) << "at its head";
+    EXPECT_EQ(distanceTo({6, 4, -20}, true), -1) << "beside it";
+    EXPECT_EQ(distanceTo({0, 9, -20}, true), -1) << "over it";
 }
 
 TEST(HierarchyGR2Stream, KeepsEverythingOnceThroughAStreamAndAClone)
