@@ -1212,6 +1212,44 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
+// A camp: "/logout" counts down and leaves for the character screen, where one press of Enter World, at once and with
+// no click on the character's row first, takes the character back in. Twice, as one return in several went wrong for
+// a player.
+TEST_F(SocialPlay, AfterACampOnePressOfEnterWorldAtOnceGoesBackIn)
+{
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
+    const auto inWorld = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
+    constexpr std::uint32_t kEnterButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(WaitForScreen("in-the-world", inWorld)) << round << Log();
+        platform::SleepMs(1000);
+        ASSERT_TRUE(SayUntilSent("/logout", 466)) << round << Log();
+        ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return !zoneScript.IsInWorld();
+        })) << "the camp's end, round "
+            << round << Log();
+        // At once: as soon as the character screen's Enter World shows, before the figure may be dressed.
+        const auto enterShown = [](const ScreenDump& screen) {
+            return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) < 5 &&
+                   CountIn(screen, kEnterWorldX - 60, kEnterWorldY - 10, kEnterWorldX + 60, kEnterWorldY + 10,
+                           kEnterButtonColor, 24) > 300;
+        };
+        const auto left = WaitForScreen("camped", enterShown);
+        ASSERT_TRUE(left && enterShown(*left)) << round << Log();
+        const std::size_t entries = CountOf(215);
+        Press(kEnterWorldX, kEnterWorldY);
+        const std::uint32_t pressed = platform::TickMs();
+        while (CountOf(215) == entries && platform::TickMs() - pressed < 10000)
+            platform::SleepMs(50);
+        ASSERT_GT(CountOf(215), entries) << "one press of Enter World, round " << round << Log();
+        ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return zoneScript.IsInWorld() && zoneScript.State().arrivedMs.has_value();
+        })) << "back in the world, round "
+            << round << Log();
+    }
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
 // The word filter stands in the middle of the view: its three lists, then the box and the buttons.
 constexpr int kFilterLeft = 380;
 constexpr int kFilterTop = 126;
