@@ -10,6 +10,8 @@
 #include "sample/server/ZoneWire.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace sample {
@@ -26,9 +28,24 @@ enum ToClient : std::int32_t {
 
 /// The kinds of the client's move reports that the other player sees.
 enum ReportKind : std::int32_t {
+    kReportAirborne = 1,
     kReportStop = 2,
     kReportPlace = 6,
 };
+
+/// The speed of a report in the world's axes, for a client that faces `direction` (degrees; the facing is
+/// (cos, 0, -sin)). A client tells its speed in the air in the world's axes, and on the ground in its own frame: +z
+/// ahead, +x to its side.
+std::array<float, 3> WorldSpeed(const ZoneMove& speed, float direction)
+{
+    if (speed.kind == kReportAirborne)
+        return {speed.vx, speed.vy, speed.vz};
+    const float radians = direction * 3.14159265f / 180.0f;
+    const float aheadX = std::cos(radians);
+    const float aheadZ = -std::sin(radians);
+    // The side is the facing turned a quarter about the vertical: (ahead z, 0, -ahead x).
+    return {aheadZ * speed.vx + aheadX * speed.vz, speed.vy, -aheadX * speed.vx + aheadZ * speed.vz};
+}
 
 /// The other account's player, when two are served: each stands in the other's view with its name, guild and title,
 /// and is seen to walk, run, jump and act as its client reports it; a whisper to the other's name reaches it, with its
@@ -73,8 +90,8 @@ public:
         units.erase(shown);
     }
 
-    /// The step goes to the other player's client as the move of the player's sprite there: a position report alone
-    /// goes on at the speed of the last step that had one.
+    /// The step goes to the other player's client as the move of the player's sprite there, with its speed in the
+    /// world's axes: a position report alone goes on at the speed of the last step that had one.
     void OnMoved(const ZoneMove& move) override
     {
         ZoneState& state = m_zone.State();
@@ -89,10 +106,11 @@ public:
         packet.GItemID = state.player.gItemId;
         packet.position = {move.x, move.y, move.z, move.direction};
         if (!stops) {
-            const ZoneMove& speed = move.kind == kReportPlace ? state.going : move;
-            packet.vx = speed.vx;
-            packet.vy = speed.vy;
-            packet.vz = speed.vz;
+            // A report of the place alone goes on at the last speed, turned with the direction it now faces.
+            const auto [vx, vy, vz] = WorldSpeed(move.kind == kReportPlace ? state.going : move, move.direction);
+            packet.vx = vx;
+            packet.vy = vy;
+            packet.vz = vz;
         }
         packet.moveType = static_cast<std::int32_t>(MoveType::Move);
         peer->SendZone(RecordBytes(packet));

@@ -2379,3 +2379,98 @@ TEST_F(TwoPlayers, AMailAsksWrenForGoldOnDeliveryWhichHePaysAndAriaTakes)
 }
 
 } // namespace
+
+/// Aria runs, jumps on the run, runs back and steps aside in Wren's view; each time she has come to rest his screen
+/// draws her where she stands. Where that is, his zone tells his client at the end of each step, and her bar must not
+/// move then by more than a metre and a half, measured by the pixels that a step of 20 units aside moves it.
+TEST_F(TwoPlayers, EachDrawsTheOtherWhereItStandsAfterARunAJumpAndAStepAside)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+    const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
+        keys.MoveMouse(kLeft + 512, kTop + 200);
+        keys.KeyDown(key);
+        platform::SleepMs(ms);
+        keys.KeyUp(key);
+        platform::SleepMs(1500);
+    };
+    hold(secondDisplay, "w", 1200);
+    hold(secondDisplay, "a", 600);
+    const auto alone = SecondScreen("wren-alone");
+    ASSERT_TRUE(alone);
+    const std::vector<Box> still = PlayerBars(*alone);
+    hold(display, "d", 800);
+    hold(display, "w", 2200);
+    const std::int32_t aria = zone->Player().gItemId;
+
+    // Her bar on his screen once it has stood still for two screens in a row.
+    const auto restingBar = [&](const char* name) -> std::optional<Box> {
+        std::optional<Box> last;
+        const auto rest = WaitForSecondScreen(name, [&](const ScreenDump& screen) {
+            const auto bar = NewBar(still, PlayerBars(screen));
+            const bool same =
+                bar && last && std::abs(bar->CentreX() - last->CentreX()) <= 1 && std::abs(bar->top - last->top) <= 1;
+            last = bar;
+            return same;
+        });
+        return rest ? last : std::nullopt;
+    };
+    // His zone puts her sprite on his screen where her own client last said she stands, or that many units aside.
+    const auto placeHer = [&](float aside) {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit& her = zone->Player();
+        auto packet = sample::wire::NewRecord<PG_Move_LtoC_SetPos>();
+        packet.GItemID = aria;
+        packet.position = {her.x, her.y, her.z + aside, her.direction};
+        secondZone->SendZone(sample::wire::RecordBytes(packet));
+    };
+    float pixelsPerUnit = 0.0f;
+    const auto drawnWhereSheStands = [&](const std::string& step) {
+        platform::SleepMs(1500);
+        const auto drawn = restingBar((step + "-drawn").c_str());
+        KeepBothPictures("two-players-" + step);
+        ASSERT_TRUE(drawn) << step << ": her bar at rest on his screen";
+        placeHer(0.0f);
+        const auto there = restingBar((step + "-there").c_str());
+        placeHer(20.0f);
+        const auto aside = restingBar((step + "-aside").c_str());
+        placeHer(0.0f);
+        ASSERT_TRUE(there && aside) << step << ": her bar where she stands, and 20 units aside";
+        ASSERT_TRUE(restingBar((step + "-back").c_str()));
+        pixelsPerUnit = static_cast<float>(std::abs(aside->CentreX() - there->CentreX())) / 20.0f;
+        ASSERT_GT(pixelsPerUnit, 0.5f) << step << ": a step aside moves her bar";
+        const float across = static_cast<float>(drawn->CentreX() - there->CentreX()) / pixelsPerUnit;
+        const float up = static_cast<float>(drawn->top - there->top) / pixelsPerUnit;
+        EXPECT_LT(std::hypot(across, up), 15.0f)
+            << step << ": drawn " << across << " units across and " << up << " up from where she stands";
+    };
+    ASSERT_NO_FATAL_FAILURE(drawnWhereSheStands("at-rest"));
+
+    // A jump on the run, away from him: she leaps ahead, and he sees her bar go along the way she runs, never off
+    // to her side, and come to rest where she lands.
+    const auto before = restingBar("before-jump");
+    ASSERT_TRUE(before);
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.KeyDown("w");
+    platform::SleepMs(400);
+    display.Key("space");
+    int leftmost = before->CentreX();
+    int rightmost = leftmost;
+    for (const std::uint32_t jumped = platform::TickMs(); platform::TickMs() - jumped < 1200;)
+        if (const auto screen = SecondScreen("wren-sees-leap"))
+            if (const auto bar = NewBar(still, PlayerBars(*screen))) {
+                leftmost = std::min(leftmost, bar->CentreX());
+                rightmost = std::max(rightmost, bar->CentreX());
+            }
+    display.KeyUp("w");
+    ASSERT_NO_FATAL_FAILURE(drawnWhereSheStands("run-and-jump"));
+    const auto landed = restingBar("after-jump");
+    ASSERT_TRUE(landed);
+    const int low = std::min(before->CentreX(), landed->CentreX());
+    const int high = std::max(before->CentreX(), landed->CentreX());
+    const float aside = static_cast<float>(std::max(low - leftmost, rightmost - high)) / pixelsPerUnit;
+    EXPECT_LT(aside, 10.0f) << "her bar went off her way during the leap";
+    hold(display, "s", 1000);
+    ASSERT_NO_FATAL_FAILURE(drawnWhereSheStands("run-back"));
+    hold(display, "a", 500);
+    ASSERT_NO_FATAL_FAILURE(drawnWhereSheStands("step-aside"));
+}

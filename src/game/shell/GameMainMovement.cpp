@@ -70,6 +70,21 @@ CSkVector3 Flattened(const CSkVector3& v)
     return flat.NormalizedOr(CSkVector3{});
 }
 
+/// A sprite's move vector, which it keeps in its own frame (+z along its level facing, +x to its side), in the world's
+/// axes. The turn is about the vertical: a shortest arc from +z would turn about a level axis for a facing of -z.
+CSkVector3 InWorldAxes(const CSkVector3& own, const CSkVector3& levelFacing)
+{
+    const CSkVector3 side(levelFacing.z, 0.0f, -levelFacing.x);
+    return side * own.x + CSkVector3::UnitY() * own.y + levelFacing * own.z;
+}
+
+/// The other way: a world vector in the frame of a level facing.
+CSkVector3 InFacingFrame(const CSkVector3& world, const CSkVector3& levelFacing)
+{
+    const CSkVector3 side(levelFacing.z, 0.0f, -levelFacing.x);
+    return {world.Dot(side), world.y, world.Dot(levelFacing)};
+}
+
 } // namespace
 
 float FacingDegrees(const CSkVector3& facing)
@@ -262,7 +277,7 @@ void CGameMain::SendPositionReport()
     const float direction = FacingDegrees(root->GetFacing());
     const IBaseSprite* support = root->GetSupport();
     const std::int32_t supportId = support != nullptr ? support->GetId() : 0;
-    const CSkVector3& moveVector = root->GetMoveVector();
+    const CSkVector3 moveVector = InWorldAxes(root->GetMoveVector(), Flattened(root->GetFacing()));
     Net_Move::SL_MoveReport(GetPlayerGItemID(), position.x, position.y, position.z, direction, supportId, moveVector.x,
                             moveVector.y, moveVector.z, kStepMoveKind);
     m_movement.movementReportTimer = kPositionReportPause;
@@ -330,8 +345,8 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
     const std::int32_t rideId = player->GetMountId();
     const float remainingMoveTime = root->GetMoveTimeLeft();
     const float speed = root->GetSpeedFactor();
-    CSkVector3 moveVector = root->GetMoveVector();
     const CSkVector3 facing = root->GetFacing();
+    CSkVector3 moveVector = InWorldAxes(root->GetMoveVector(), Flattened(facing));
     const CSkVector3 position = root->GetPosition();
     const std::int32_t actionState = root->GetActionState(CRoleSprite::kChannelMain);
     m_movement.travelTime += GetElapsed();
@@ -444,9 +459,7 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
     if (kind == 0) {
         if (support != nullptr)
             kind = 3;
-        CSkQuaternion toForward;
-        toForward.SetRotationArc(CSkVector3::UnitZ(), flatFacing);
-        reported = toForward.TransformVector(moveVector);
+        reported = InFacingFrame(moveVector, flatFacing);
     } else if (kind == 1) {
         CSkQuaternion toFacing;
         toFacing.SetRotationArc(flatFacing, CSkVector3::UnitZ());

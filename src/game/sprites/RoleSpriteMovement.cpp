@@ -529,7 +529,12 @@ CSkVector3 CRoleSprite::GetActorVelocity() const
 {
     if (!m_actor)
         return {};
-    CSkVector3 velocity = m_actor->GetMoveVelocity();
+    // The actor keeps the velocity it is asked for in its own frame and walks it along its target facing; the
+    // others' clients start a jump with it, in the world's axes.
+    const CSkVector3& target = m_actor->GetTargetFacing();
+    const CSkVector3 forward = CSkVector3(target.x, 0.0f, target.z).NormalizedOr(GetFacing());
+    const CSkVector3& own = m_actor->GetMoveVelocity();
+    CSkVector3 velocity = SideOf(forward) * own.x + forward * own.z;
     velocity.y = m_actor->GetVerticalVelocity();
     return velocity;
 }

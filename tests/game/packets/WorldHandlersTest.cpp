@@ -17,6 +17,7 @@
 #include "support/engine/RunningEngine.h"
 #include "support/gamedata/GameDataFolder.h"
 #include "support/interface/ScriptProbe.h"
+#include "support/session/ZoneLink.h"
 #include "util/Format.h"
 
 #include <gtest/gtest.h>
@@ -534,6 +535,29 @@ TEST_F(WorldHandlersTest, AJumpFromTheServerKeepsItsVelocityUpwardAndAcross)
     EXPECT_FLOAT_EQ(actor.GetVerticalVelocity(), 40.0f) << "straight up, with the server's speed too";
 }
 
+TEST_F(WorldHandlersTest, ARunnersVelocityIsInTheWorldsAxesAsTheOthersStartItsJumpWithIt)
+{
+    // The player's jump report carries the runner's velocity, which the others' clients start their jump with as a
+    // velocity in the world's axes: the leap must go where the runner faces, not off to a side.
+    for (const float direction : {180.0f, 30.0f, 270.0f}) {
+        const float radians = direction * 3.1415927f / 180.0f;
+        const CSkVector3 facing(std::cos(radians), 0.0f, -std::sin(radians));
+        CRoleSprite& runner = OtherPlayer({0.0f, 0.0f, 0.0f});
+        runner.CreateActor();
+        runner.SetGravity(true);
+        runner.SetFacing(facing, true, true);
+        runner.SetMoveVector({10.0f, 0.0f, 50.0f}, 1000.0f);
+        SpriteSystem_UpdateAll(0.02f);
+        const CSkVector3 velocity = runner.GetActorVelocity();
+        const CSkVector3 right(facing.z, 0.0f, -facing.x);
+        const CSkVector3 expected = facing * 50.0f + right * 10.0f;
+        EXPECT_NEAR(velocity.x, expected.x, 0.01f) << "facing " << direction;
+        EXPECT_NEAR(velocity.z, expected.z, 0.01f) << "facing " << direction;
+        game.ForgetSprites();
+        SpriteSystem_DeleteAll();
+    }
+}
+
 TEST_F(WorldHandlersTest, CooldownValuesAreKeptInTenthsAndHitsOnThePlayerStampItsReactions)
 {
     values.R_SetRoleValue(6000, 1.5);
@@ -802,4 +826,40 @@ TEST_F(WorldHandlersTest, TheZonesRelationModeNamesTheCampTableThatMakesAFoeOfAn
         game.ForgetSprites();
         SpriteSystem_DeleteAll();
     }
+}
+
+TEST_F(WorldHandlersTest, ThePlayersMoveReportTellsItsStepAheadAndAsideWhateverWayItFaces)
+{
+    // The move report carries a step on the ground in the player's own frame, +z ahead and +x to its right, which the
+    // server turns into the world's axes by the direction that comes with it.
+    StartManagersOnce();
+    ZoneLink link;
+    CRoleSprite& player = ThePlayer();
+    player.SetSpeedFactor(50.0f);
+    player.OnModelLoaded();
+    const struct {
+        float direction;
+        CSkVector3 step;
+    } cases[] = {{180.0f, {0.0f, 0.0f, 50.0f}},
+                 {180.0f, {50.0f, 0.0f, 0.0f}},
+                 {30.0f, {0.0f, 0.0f, -38.5f}},
+                 {90.0f, {-50.0f, 0.0f, 0.0f}},
+                 {300.0f, {35.4f, 0.0f, 35.4f}}};
+    for (const auto& c : cases) {
+        const float radians = c.direction * 3.1415927f / 180.0f;
+        player.SetFacing(CSkVector3(std::cos(radians), 0.0f, -std::sin(radians)), true, true);
+        player.SetMoveVector(c.step, 1000.0f);
+        game.SetElapsed(0.4f);
+        ASSERT_TRUE(game.SyncPlayerMovement(true, false));
+        const std::vector<ByteBuffer> sent = link.Received(PG_Move_CtoL_MoveReport::kPGId);
+        ASSERT_FALSE(sent.empty());
+        const auto report = ReadPacket<PG_Move_CtoL_MoveReport>(sent.back());
+        ASSERT_TRUE(report);
+        const std::string name = FormatText("facing %.0f, step %.1f %.1f", c.direction, c.step.x, c.step.z);
+        EXPECT_EQ(report->moveKind, 0) << name;
+        EXPECT_NEAR(report->direction, c.direction, 0.01f) << name;
+        EXPECT_NEAR(report->vx, c.step.x, 0.01f) << name;
+        EXPECT_NEAR(report->vz, c.step.z, 0.01f) << name;
+    }
+    game.ForgetSprites();
 }

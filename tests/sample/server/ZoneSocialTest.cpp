@@ -1495,14 +1495,16 @@ TEST_F(ZoneTwoPlayersTest, EachSeesTheOtherWalkStopAndJumpAsItsClientReportsIt)
     EXPECT_EQ(gear.look.helmet, sample::id::kWhiteHelmet);
     EXPECT_EQ(static_cast<std::uint32_t>(gear.look.mainColors[0]), 0xFF2040C0u) << "the cap's blue";
 
-    // Its client's steps: a move with its speed in the world's axes, a report of its place alone that goes on at that
-    // speed, and a stop.
-    const auto moved = [&](float x, float vx, std::int32_t kind) {
+    // Its client's steps, facing down the negative x axis as at the arrival: a move with its speed in its own frame
+    // (ahead +z, to its side +x), a report of its place alone that goes on at that speed, a stop, a step to its side
+    // and a jump, whose speed it tells in the world's axes. The other's client is told each speed in the world's.
+    const auto moved = [&](float x, float vx, float vz, std::int32_t kind) {
         sample::ZoneMove move;
         move.x = x;
         move.z = 200.0f;
-        move.direction = 90.0f;
+        move.direction = 180.0f;
         move.vx = vx;
+        move.vz = vz;
         move.kind = kind;
         const std::size_t before = received[23].size();
         peer->Moved(move);
@@ -1516,15 +1518,23 @@ TEST_F(ZoneTwoPlayersTest, EachSeesTheOtherWalkStopAndJumpAsItsClientReportsIt)
                                         [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
         return Read<PG_Move_LtoC_ObjectMove>(*found);
     };
-    for (const auto& [x, vx, kind, shownX, shownVx] :
-         {std::tuple{110.0f, 50.0f, 0, 110.0f, 50.0f}, std::tuple{120.0f, 1.0f, 6, 120.0f, 50.0f},
-          std::tuple{125.0f, 0.0f, 2, 125.0f, 0.0f}, std::tuple{125.0f, 3.0f, 6, 125.0f, 0.0f}}) {
-        const auto move = moved(x, vx, kind);
-        EXPECT_EQ(move.position.x, shownX) << "kind " << kind;
+    const struct {
+        float x, vx, vz;
+        std::int32_t kind;
+        float shownVx, shownVz;
+    } steps[] = {
+        {110.0f, 0.0f, 50.0f, 0, -50.0f, 0.0f},    {120.0f, 1.0f, 0.0f, 6, -50.0f, 0.0f},
+        {125.0f, 0.0f, 0.0f, 2, 0.0f, 0.0f},       {125.0f, 3.0f, 0.0f, 6, 0.0f, 0.0f},
+        {130.0f, 50.0f, 0.0f, 0, 0.0f, 50.0f},     {135.0f, 0.0f, 0.0f, 6, 0.0f, 50.0f},
+        {140.0f, 20.0f, -30.0f, 1, 20.0f, -30.0f},
+    };
+    for (const auto& step : steps) {
+        const auto move = moved(step.x, step.vx, step.vz, step.kind);
+        EXPECT_EQ(move.position.x, step.x) << "kind " << step.kind;
         EXPECT_EQ(move.position.z, 200.0f);
-        EXPECT_EQ(move.position.direction, 90.0f);
-        EXPECT_EQ(move.vx, shownVx) << "kind " << kind;
-        EXPECT_EQ(move.vz, 0.0f);
+        EXPECT_EQ(move.position.direction, 180.0f);
+        EXPECT_NEAR(move.vx, step.shownVx, 1e-3f) << "kind " << step.kind << " at " << step.x;
+        EXPECT_NEAR(move.vz, step.shownVz, 1e-3f) << "kind " << step.kind << " at " << step.x;
         EXPECT_EQ(move.moveType, 0);
     }
 
