@@ -279,17 +279,21 @@ Image MapArrow()
     return picture;
 }
 
-/// The strip of the maps' icons: 16-pixel cells 17 apart, the cells of the quest marks in their colours and every
-/// other cell a disc of a colour of its own.
+/// The strip of the maps' icons: 16-pixel cells 17 apart, the cells of the quest marks and of the party's members in
+/// their colours and every other cell a disc of a colour of its own.
 Image MapIconStrip()
 {
     constexpr std::uint32_t kWidth = 2048;
     constexpr std::uint32_t kCell = 16;
     constexpr std::uint32_t kPitch = 17;
+    // The cells that the icons of the party's members take, one for each class.
+    constexpr std::uint32_t kMemberCells[] = {18, 19, 20, 21, 22, 23, 54, 55, 59, 60, 61};
     Image picture(kWidth, kCell, 0x00000000);
     // The cells of the marks of a person and of a place, and the cells of an offered quest, of one being done and of
     // one to hand in; then the cell of tracked NPCs and of beasts, in an orange that no health bar's red is taken for.
-    const auto colour = [](std::uint32_t cell) -> Color {
+    const auto colour = [&kMemberCells](std::uint32_t cell) -> Color {
+        if (std::ranges::find(kMemberCells, cell) != std::end(kMemberCells))
+            return ui_colors::kMapMember;
         switch (cell) {
         case 1: return ui_colors::kMapPerson;
         case 2: return ui_colors::kMapPlace;

@@ -53,6 +53,8 @@ inline constexpr platform::gfx::Color kMapLake = 0xFF2C5C8C;
 /// A mark that the player puts on the world map, and the ring of a ping on the maps.
 inline constexpr platform::gfx::Color kMapMark = 0xFFE040E0;
 inline constexpr platform::gfx::Color kMapPing = 0xFF40F0F0;
+/// The party's members on the maps, whatever their class.
+inline constexpr platform::gfx::Color kMapMember = 0xFF6A7CFF;
 /// The stone floor of the maps below the meadow, and the lowlands' hills round the meadow.
 inline constexpr platform::gfx::Color kMapStone = 0xFF6A5A48;
 inline constexpr platform::gfx::Color kMapHills = 0xFF8A7A50;

@@ -63,6 +63,8 @@ enum FromClient : std::int32_t {
     kPurchasePassword = 884,
 };
 
+static_assert(kMeadowPlayerIds >> 16 == kMeadowZone, "the players stand in the meadow");
+
 constexpr std::size_t kRecordSize = 1636;
 constexpr int kClientDataTypes = 14;
 constexpr std::int32_t kSettingsType = 1;

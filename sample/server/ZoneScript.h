@@ -31,6 +31,10 @@ namespace sample {
 class ScriptedServer;
 struct GamePacket;
 
+/// The players' ids carry the meadow's zone in their upper half, as the client reads the zone that a unit is in from
+/// its id: the maps draw a party member on the maps of that zone's world only.
+inline constexpr std::int32_t kMeadowPlayerIds = 1 << 16;
+
 /// When the scripted server breaks the connection, once, so that the client's way back to the login screen can be
 /// tried. The next login goes through.
 enum class ZoneCut { None, Login, Loading, Play };
@@ -95,7 +99,7 @@ struct ZoneOptions {
     std::uint32_t corpseMs = 60000;
     /// Who the player is in the zone, and the key of the account's first character. A second account served beside
     /// the first takes others, so that the two players can meet.
-    std::int32_t playerGItemId = 5001;
+    std::int32_t playerGItemId = kMeadowPlayerIds + 5001;
     std::int32_t playerWorldGuid = 7001;
     std::int32_t firstCharacterKey = 101;
     /// How far to the side of the usual place the player arrives, so that two players do not stand in one spot.
@@ -1018,14 +1022,14 @@ public:
     static constexpr int kMasterServerId = 1;
     static constexpr int kZoneServerId = 2;
     /// The player of the first account, as ZoneOptions has it unless told otherwise.
-    static constexpr std::int32_t kPlayerGItemId = 5001;
+    static constexpr std::int32_t kPlayerGItemId = kMeadowPlayerIds + 5001;
     static constexpr std::int32_t kPlayerWorldGuid = 7001;
     /// The level of a new character: the second class level, at which Mend is learned.
     static constexpr std::int32_t kStartingLevel = 2;
     /// The wolf that fights back.
     static constexpr std::int32_t kFighterGItemId = 6001;
     /// Another player near the shore, who duels.
-    static constexpr std::int32_t kPartnerGItemId = 5002;
+    static constexpr std::int32_t kPartnerGItemId = kMeadowPlayerIds + 5002;
     /// The merchant and the banker, who stand by the place where the player arrives.
     static constexpr std::int32_t kTraderGItemId = kFighterGItemId + 4;
     static constexpr std::int32_t kBankerGItemId = kFighterGItemId + 5;
@@ -1050,7 +1054,7 @@ public:
     static constexpr std::int32_t kFoxGItemId = kFighterGItemId + 961;
     /// The siege ballista, and the one who mans it.
     static constexpr std::int32_t kBallistaGItemId = kFighterGItemId + 970;
-    static constexpr std::int32_t kTamGItemId = 5003;
+    static constexpr std::int32_t kTamGItemId = kMeadowPlayerIds + 5003;
     /// The chat server, which carries the party's traffic and the messages between players.
     static constexpr int kChatServerId = 3;
     /// The meadow's parallel zones, counted from 0: the second takes no more players, the others have room. They are
@@ -1058,12 +1062,12 @@ public:
     static constexpr std::int32_t kMeadowChannels = 3;
     static constexpr std::int32_t kFullChannel = 1;
     /// Alda, the other player who plays party and friends with the player, and her character's key.
-    static constexpr std::int32_t kAldaGItemId = 5004;
+    static constexpr std::int32_t kAldaGItemId = kMeadowPlayerIds + 5004;
     static constexpr std::int32_t kAldaDbid = 202;
     /// Brann, a player of another guild who stands in the meadow.
-    static constexpr std::int32_t kBrannGItemId = 5005;
+    static constexpr std::int32_t kBrannGItemId = kMeadowPlayerIds + 5005;
     /// The traveller, a player who stands by the place of arrival to be inspected, and its character's key.
-    static constexpr std::int32_t kTravellerGItemId = 5011;
+    static constexpr std::int32_t kTravellerGItemId = kMeadowPlayerIds + 5011;
     static constexpr std::int32_t kTravellerDbid = 303;
 
     using Character = ZoneCharacter;

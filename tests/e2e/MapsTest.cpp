@@ -98,6 +98,7 @@ constexpr int kOfferedBoxY = kMinimapTop + 32 + 8;
 constexpr std::uint32_t kStoneColor = colors::kMapStone & 0xFFFFFF;
 constexpr std::uint32_t kHillsColor = colors::kMapHills & 0xFFFFFF;
 constexpr std::uint32_t kPingColor = colors::kMapPing & 0xFFFFFF;
+constexpr std::uint32_t kMemberColor = colors::kMapMember & 0xFFFFFF;
 
 /// The pink of the tracking pointer where the player's figure stands, in the middle of the view.
 int PointerPixels(const ScreenDump& screen)
@@ -477,6 +478,22 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
         return std::hypot(player.x - village.x, player.z - village.z) < 60.0f;
     })) << "the player walks into the village";
     KeepPicture("world-map-village");
+
+    // Alda, of the player's party, stays behind on the shore, where the map marks her in the party's colour.
+    const auto aldaAt = [&]() {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit* alda = zone->FindUnit(ZoneScript::kAldaGItemId);
+        return alda ? std::optional(std::pair(ViewX(alda->x), ViewY(alda->z))) : std::nullopt;
+    }();
+    ASSERT_TRUE(aldaAt);
+    const auto [aldaX, aldaY] = *aldaAt;
+    const auto member = WaitForScreen("world-map-member", [&](const ScreenDump& screen) {
+        return CountIn(screen, aldaX - 8, aldaY - 8, aldaX + 8, aldaY + 8, kMemberColor, 30) > 40;
+    });
+    ASSERT_TRUE(member);
+    KeepPicture("world-map-member");
+    EXPECT_GT(CountIn(*member, aldaX - 8, aldaY - 8, aldaX + 8, aldaY + 8, kMemberColor, 30), 40)
+        << "Alda's mark where she stands";
     const CSkVector3 lake = ground.GetLakeCenter();
     Press(ViewX(lake.x), ViewY(lake.z));
     const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kWorldFontHeight, kLeft, kTop);

@@ -53,7 +53,7 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     EnterWorld();
     EXPECT_EQ(received[218].back(), Hex("DA000000 00000000 65000000"));
     // The player's GItemID, WorldGUID and member id.
-    EXPECT_EQ(received[10].back(), Hex("0A000000 89130000 591B0000 65000000"));
+    EXPECT_EQ(received[10].back(), Hex("0A000000 89130100 591B0000 65000000"));
     EXPECT_EQ(received[935].front(), Hex("A7030000 00000000 00000000"));
     // The snapshot: the base block, four bytes, the player block and the client block.
     const ByteBuffer& role = received[12].back();

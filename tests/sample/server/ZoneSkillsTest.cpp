@@ -114,7 +114,7 @@ TEST_F(ZoneSkillsTest, AFireballTakesTwoSecondsHurtsTheWolfAndTheWolfBitesWithAB
     const sample::ZoneUnit wolf = Unit(kWolf);
     Cast(id::kFireball, kWolf, {{604, 1}, {602, 1}, {620, 1}});
     EXPECT_EQ(received[604].back(), Hex("5C020000 00000000 00000000 00000000 01 000000 00000000"));
-    EXPECT_EQ(received[602].back(), Join({Hex("5A020000 89130000 71170000 127A0700"), Float(wolf.x), Float(wolf.y),
+    EXPECT_EQ(received[602].back(), Join({Hex("5A020000 89130100 71170000 127A0700"), Float(wolf.x), Float(wolf.y),
                                           Float(wolf.z), Hex("01000000 D0070000")}));
     EXPECT_EQ(received[620].back(), Hex("6C020000 127A0700 03000000 01000000"));
     EXPECT_TRUE(received[603].empty()) << "the cast takes its time";
@@ -129,7 +129,7 @@ TEST_F(ZoneSkillsTest, AFireballTakesTwoSecondsHurtsTheWolfAndTheWolfBitesWithAB
     AwaitPackets(425, 2);
     EXPECT_EQ(received[425][0], Hex("A9010000 71170000 AF000000 64000000 00000000 00000000"));
     EXPECT_EQ(Unit(kWolf).hp, wolf.hp - 25);
-    EXPECT_EQ(received[612].back(), Hex("64020000 89130000 71170000 25A10700 0A000000 01000000"));
+    EXPECT_EQ(received[612].back(), Hex("64020000 89130100 71170000 25A10700 0A000000 01000000"));
 
     // A second one while the first cools down is refused, and so is a Fireball at one who does not fight.
     Cast(id::kFireball, kWolf, {{604, 2}});
@@ -157,7 +157,7 @@ TEST_F(ZoneSkillsTest, ACancelledCastIsInterruptedAndNeverLands)
 {
     Cast(id::kFireball, kWolf, {{602, 1}});
     Ask(Request(627, 4), {{608, 1}});
-    EXPECT_EQ(received[608].back(), Hex("60020000 89130000 01000000"));
+    EXPECT_EQ(received[608].back(), Hex("60020000 89130100 01000000"));
     EXPECT_FALSE(zone->State().skills.cast);
     const std::int32_t hp = Unit(kWolf).hp;
     Step(2100);
@@ -179,17 +179,17 @@ TEST_F(ZoneSkillsTest, MendHealsAtOnceWithABuffThatAGiveUpOrItsTimeEnds)
     Cast(id::kMend, kWolf, {{604, 1}, {617, 1}, {605, 1}, {606, 1}});
     EXPECT_EQ(HeardSince(from, {604, 617, 605, 606, 616}), (std::vector<int>{604, 617, 605, 606}));
     const sample::ZoneUnit& player = zone->State().player;
-    EXPECT_EQ(received[617].back(), Join({Hex("69020000 89130000 89130000 137A0700 01000000"), Float(player.x),
+    EXPECT_EQ(received[617].back(), Join({Hex("69020000 89130100 89130100 137A0700 01000000"), Float(player.x),
                                           Float(player.y), Float(player.z)}));
     EXPECT_EQ(received[605].back(),
-              Hex("5D020000 23A10700 00000000 01000000 01000000 89130000 01000000 0000F041 0000F041"));
-    EXPECT_EQ(received[606].back(), Hex("5E020000 24A10700 01000000 01000000 89130000 1E000000 00000000 01000000"));
+              Hex("5D020000 23A10700 00000000 01000000 01000000 89130100 01000000 0000F041 0000F041"));
+    EXPECT_EQ(received[606].back(), Hex("5E020000 24A10700 01000000 01000000 89130100 1E000000 00000000 01000000"));
     EXPECT_EQ(player.hp, 130);
 
     // A buff that is not the player's, or that does harm, is not given up.
     Ask(Request(615, 8, {{4, id::kBleedBuff}}), {});
     Ask(Request(615, 8, {{4, id::kMendingBuff}}), {{613, 1}});
-    EXPECT_EQ(received[613].back(), Hex("65020000 89130000 24A10700 89130000"));
+    EXPECT_EQ(received[613].back(), Hex("65020000 89130100 24A10700 89130100"));
     Ask(Request(615, 8, {{4, id::kMendingBuff}}), {});
     Settle();
     EXPECT_EQ(received[613].size(), 1u);
@@ -199,7 +199,7 @@ TEST_F(ZoneSkillsTest, MendHealsAtOnceWithABuffThatAGiveUpOrItsTimeEnds)
     Cast(id::kMend, kPlayer, {{606, 2}});
     zone->State().skills.buffs.back().endsMs = zone->State().nowMs;
     AwaitPackets(613, 2);
-    EXPECT_EQ(received[613].back(), Hex("65020000 89130000 24A10700 89130000"));
+    EXPECT_EQ(received[613].back(), Hex("65020000 89130100 24A10700 89130100"));
     EXPECT_TRUE(zone->State().skills.buffs.empty());
 
     // At its second level Mend heals five more.
@@ -275,7 +275,7 @@ TEST_F(ZoneSkillsTest, ADuelWithThePartnerCountsInFightsAndEndsWhenHeIsDownToAFi
     sample::ZoneUnit& partner = Unit(kPartner);
     EXPECT_FALSE(partner.fights) << "not before the duel";
     Ask(Request(1900, 8, {{4, kPartner}}), {{1903, 1}, {1904, 1}});
-    EXPECT_EQ(received[1903].back(), Hex("6F070000 8A130000 01"));
+    EXPECT_EQ(received[1903].back(), Hex("6F070000 8A130100 01"));
     const sample::ZoneUnit& player = zone->State().player;
     const ByteBuffer& ready = received[1904].back();
     EXPECT_EQ(ready.size(), 40u);
@@ -296,7 +296,7 @@ TEST_F(ZoneSkillsTest, ADuelWithThePartnerCountsInFightsAndEndsWhenHeIsDownToAFi
     Unit(kPartner).hp = 60;
     Cast(id::kFireball, kPartner, {{602, 1}});
     AwaitPackets(1906);
-    EXPECT_EQ(received[1906].back(), Hex("72070000 89130000 8A130000 00"));
+    EXPECT_EQ(received[1906].back(), Hex("72070000 89130100 8A130100 00"));
     EXPECT_FALSE(Unit(kPartner).dead);
     EXPECT_FALSE(Unit(kPartner).fights);
     EXPECT_EQ(Unit(kPartner).hp, 200);
@@ -308,7 +308,7 @@ TEST_F(ZoneSkillsTest, ThePartnerChallengesOnceAndADeclineOrAGiveUpEndsIt)
     EXPECT_TRUE(zone->State().duel.challengeMs);
     zone->State().duel.challengeMs = zone->State().nowMs;
     AwaitPackets(1901);
-    EXPECT_EQ(received[1901].back(), Hex("6D070000 8A130000 00000000"));
+    EXPECT_EQ(received[1901].back(), Hex("6D070000 8A130100 00000000"));
     // The answer for another challenger is not his; a decline ends his challenge.
     Ask(Request(1902, 12, {{4, kWolf}, {8, 1}}), {});
     Ask(Request(1902, 12, {{4, kPartner}, {8, 0}}), {});

@@ -595,7 +595,7 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(WordAt(received[50][0], 4), ZoneScript::kPlayerGItemId);
     EXPECT_EQ(WordAt(received[50][0], 8), 10);
     EXPECT_EQ(WordAt(received[50][1], 4), ZoneScript::kAldaGItemId);
-    EXPECT_EQ(WordAt(received[50][2], 4), 5005);
+    EXPECT_EQ(WordAt(received[50][2], 4), ZoneScript::kBrannGItemId);
     EXPECT_EQ(WordAt(received[50][2], 8), 20);
     ASSERT_EQ(received[1469].size(), 3u);
     const auto listed = Read<PG_Guild_LtoC_GuildListInfo>(received[1469][0]);
@@ -634,7 +634,7 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(war.GuildB, 20);
     EXPECT_EQ(war.Seconds, 600);
     EXPECT_EQ(WordAt(received[50].back(), 8), 20);
-    EXPECT_EQ(zone->FindUnit(5005)->name, "Brann");
+    EXPECT_EQ(zone->FindUnit(ZoneScript::kBrannGItemId)->name, "Brann");
 
     // "!guildnews": Alda writes the guild's words anew, and the zone says only that the guild changed (1532 and
     // nothing more).
@@ -821,7 +821,7 @@ TEST_F(ZoneSocialTest, BrannSaysWhatComesOfTheAnswerToHisInvitation)
         const std::size_t said = received[151].size();
         Ask(Request(1439, 16, {{4, 203}, {8, 20}, {12, accept}}), {{151, said + 1}});
         const ByteBuffer& line = received[151].back();
-        EXPECT_EQ(WordAt(line, 4), 5005) << "Brann says it";
+        EXPECT_EQ(WordAt(line, 4), ZoneScript::kBrannGItemId) << "Brann says it";
         return std::string(reinterpret_cast<const char*>(line.data() + 92));
     };
     // A decline is taken once; a leader of the Meadow Wardens cannot join the Oakshield.
@@ -895,7 +895,7 @@ TEST_F(ZoneSocialTest, SigningBrannsPetitionIsThankedForAndJoinsTheSignerToNoGui
 
 TEST_F(ZoneSocialTest, BrannStandsInTheMeadowInHisGuildAndAsksAPlayerWhoComesUpToHimOnce)
 {
-    const sample::ZoneUnit* brann = zone->FindUnit(5005);
+    const sample::ZoneUnit* brann = zone->FindUnit(ZoneScript::kBrannGItemId);
     ASSERT_NE(brann, nullptr) << "there from the arrival";
     const float brannX = brann->x;
     const float brannZ = brann->z;
@@ -921,8 +921,9 @@ TEST_F(ZoneSocialTest, BrannStandsInTheMeadowInHisGuildAndAsksAPlayerWhoComesUpT
     EXPECT_EQ(invite.InviterDBID, 203);
     EXPECT_EQ(invite.GuildID, 20);
     EXPECT_TRUE(std::ranges::any_of(received[151], [](const ByteBuffer& line) {
-        return WordAt(line, 4) == 5005 && std::string(reinterpret_cast<const char*>(line.data() + 92)) ==
-                                              "Well met! The Oakshield could use one like you.";
+        return WordAt(line, 4) == ZoneScript::kBrannGItemId &&
+               std::string(reinterpret_cast<const char*>(line.data() + 92)) ==
+                   "Well met! The Oakshield could use one like you.";
     })) << "he says why";
     walkTo(brannX + 10.0f, brannZ);
     EXPECT_EQ(received[1438].size(), 1u) << "asked once";
@@ -931,10 +932,10 @@ TEST_F(ZoneSocialTest, BrannStandsInTheMeadowInHisGuildAndAsksAPlayerWhoComesUpT
     Say("!guild", {{1438, 2}});
     ASSERT_EQ(received[21].size(), 1u);
     EXPECT_EQ(Read<PG_Move_LtoC_DelFromPartition>(received[21][0]).WorldGUID, 7005);
-    brann = zone->FindUnit(5005);
+    brann = zone->FindUnit(ZoneScript::kBrannGItemId);
     ASSERT_NE(brann, nullptr);
     EXPECT_GT(std::hypot(brann->x - brannX, brann->z - brannZ), 100.0f) << "by the player now";
-    EXPECT_EQ(std::ranges::count(zone->Units(), 5005, &sample::ZoneUnit::gItemId), 1);
+    EXPECT_EQ(std::ranges::count(zone->Units(), ZoneScript::kBrannGItemId, &sample::ZoneUnit::gItemId), 1);
 }
 
 TEST_F(ZoneSocialTest, TheScoreBoardListsItsRowsFromTheOneAskedForAndThePlayersOwnLine)
