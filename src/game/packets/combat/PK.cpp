@@ -147,7 +147,10 @@ void NetCli_PKChild::R_DuelCancel()
     if (duel.state == CGameControl::kDuelNone || duel.state == CGameControl::kDuelCancel)
         return;
     SystemLine("%s %s", duel.opponentName, GameData().GetString("SYS_DUEL_CANCEL"));
-    // The other side gave up: the duel ends here as one fought to its end does. Giving it up in turn would tell this
-    // player that it was they who gave up, and send the server a cancellation of a duel that is already over.
-    control->HandleDuel(CGameControl::kDuelEnded, 0);
+    // Once both agreed, the other side's giving up ends the duel here as one fought to its end does: giving it up in
+    // turn would tell this player that it was they who gave up, and send the server a cancellation of a duel that is
+    // already over. A challenge still waiting for an answer is given up as the player would give it up.
+    const bool agreed = duel.state == CGameControl::kDuelAccept || duel.state == CGameControl::kDuelReady ||
+                        duel.state == CGameControl::kDuelFighting || duel.state == CGameControl::kDuelEnded;
+    control->HandleDuel(agreed ? CGameControl::kDuelEnded : CGameControl::kDuelCancel, 0);
 }

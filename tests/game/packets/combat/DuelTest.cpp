@@ -316,6 +316,24 @@ TEST_F(DuelTest, ACancellationEndsARunningDuelOnceAndADeclinedChallengeIsAnswere
     Call("CancelDuel()");
     EXPECT_EQ(State(), CGameControl::kDuelNone);
     EXPECT_EQ(Answers().back(), (std::pair<std::int32_t, int>{opponent, 0}));
+
+    // A cancellation of a challenge not yet agreed to goes the player's own way of giving it up: one waiting for the
+    // player's answer is declined, the player's own waits for its answer.
+    DeliverRequest(opponent);
+    Heard();
+    const std::size_t answers = Answers().size();
+    Deliver(NewPacket<PG_PK_LtoC_Cancel>());
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Other gives up.;");
+    EXPECT_EQ(State(), CGameControl::kDuelNone);
+    ASSERT_EQ(Answers().size(), answers + 1);
+    EXPECT_EQ(Answers().back(), (std::pair<std::int32_t, int>{opponent, 0}));
+    Target(&other);
+    Call(R"(StartDuelUnit("target"))");
+    Heard();
+    Deliver(NewPacket<PG_PK_LtoC_Cancel>());
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Other gives up.;");
+    EXPECT_EQ(State(), CGameControl::kDuelInvite);
+    EXPECT_EQ(Cancels(), 1u) << "nothing more was given up";
 }
 
 TEST_F(DuelTest, AFighterOutsideTheAreaIsWarnedAtMostOnceASecond)
