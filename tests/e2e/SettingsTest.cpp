@@ -479,6 +479,60 @@ TEST_F(SettingsTest, TheLoginDisplayWindowChoosesTheQualityTheSizeAndTheFullScre
         EXPECT_FALSE(Near(whole->At(x, y), 0x000000, 8)) << "the login screen reaches " << x << "," << y;
 }
 
+TEST_F(SettingsTest, AWindowAtTheScreensSizeChosenAtTheLoginStaysOnTheScreenAndOpensThereAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    // The dump of a window holds only what of it lies on the screen.
+    const auto onTheScreen = [](const ScreenDump& window) {
+        return window.left >= 0 && window.top >= 0 &&
+               window.left + static_cast<std::int32_t>(window.width) <= VirtualDisplay::kWidth &&
+               window.top + static_cast<std::int32_t>(window.height) <= VirtualDisplay::kHeight;
+    };
+    const auto whole = [this] {
+        const auto window = ClientWindow();
+        return window && window->width == std::uint32_t(VirtualDisplay::kWidth) &&
+               window->height == std::uint32_t(VirtualDisplay::kHeight);
+    };
+    const auto untilWhole = [&whole] {
+        const std::uint32_t begun = platform::TickMs();
+        while (!whole() && platform::TickMs() - begun < kStepMs)
+            platform::SleepMs(200);
+    };
+
+    // The window stands in the middle of the screen. Next size chooses the screen's only size, and Apply gives the
+    // window that size without the full screen: it moves to the screen's corner, where all of it is in sight.
+    ClickAt(kLoginDisplayX, kLoginDisplayY);
+    ASSERT_TRUE(ComesToShow("login display", [](const ScreenDump& screen) {
+        return CountIn(screen, kWindowLeft + 40, kLoginQualityY, kWindowLeft + 180, kLoginQualityY + 14, kTextColor,
+                       40) > 20;
+    })) << Log();
+    ClickAt(kLoginNextQualityX, kLoginNextSizeY);
+    platform::SleepMs(500);
+    ClickAt(kLoginApplyX, kLoginCloseY);
+    untilWhole();
+    const auto applied = ClientWindow();
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(std::pair(applied->width, applied->height),
+              std::pair(std::uint32_t(VirtualDisplay::kWidth), std::uint32_t(VirtualDisplay::kHeight)))
+        << "all of the window in sight, at " << applied->left << ", " << applied->top << "\n"
+        << Log();
+    EXPECT_TRUE(onTheScreen(*applied)) << "the window at " << applied->left << ", " << applied->top;
+    EXPECT_TRUE(WaitForConfig("windowed mode=1")) << Config();
+    EXPECT_TRUE(WaitForConfig("windowed width=" + std::to_string(VirtualDisplay::kWidth))) << Config();
+
+    // The next start opens the window at that size, on the screen again.
+    ASSERT_TRUE(platform::AskProcessToEnd(*process));
+    ASSERT_EQ(platform::WaitForProcess(*process, kStepMs), 0);
+    Start(commandLine);
+    untilWhole();
+    const auto again = ClientWindow();
+    ASSERT_TRUE(again) << Log();
+    EXPECT_EQ(std::pair(again->width, again->height),
+              std::pair(std::uint32_t(VirtualDisplay::kWidth), std::uint32_t(VirtualDisplay::kHeight)))
+        << "all of the window in sight, at " << again->left << ", " << again->top;
+    EXPECT_TRUE(onTheScreen(*again)) << "the window at " << again->left << ", " << again->top;
+}
+
 TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAndGivesItBack)
 {
     // The screen offers the window's size beside its own.

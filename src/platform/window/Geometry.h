@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -31,5 +32,16 @@ struct Rect {
 
     bool operator==(const Rect&) const = default;
 };
+
+/// Where the rectangle's top left corner goes so that it lies within the area, moved as little as it can be. One
+/// larger than the area takes the area's top left corner, so that its own top left stays in sight.
+inline Point PlaceWithin(const Rect& rect, const Rect& area)
+{
+    const auto along = [](std::int32_t low, std::int32_t length, std::int32_t areaLow, std::int32_t areaHigh) {
+        return std::max(areaLow, std::min(low, areaHigh - length));
+    };
+    return {along(rect.left, rect.Width(), area.left, area.right),
+            along(rect.top, rect.Height(), area.top, area.bottom)};
+}
 
 } // namespace platform

@@ -103,6 +103,27 @@ void Window::SetClientSize(Size size)
         SDL_RestoreWindow(m_native);
     m_knownSize = size;
     SDL_SetWindowSize(m_native, size.width, size.height);
+    KeepOnDisplay();
+}
+
+void Window::KeepOnDisplay()
+{
+    // A window is placed by its frame, which the window manager draws round the client area, where there is one.
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(m_native);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(m_native, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    const Rect client = Bounds();
+    const Rect frame{client.left - left, client.top - top, client.right + right, client.bottom + bottom};
+    const Point placed = PlaceWithin(frame, {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h});
+    if (placed != Point{frame.left, frame.top})
+        SDL_SetWindowPosition(m_native, placed.x + left, placed.y + top);
 }
 
 void Window::MoveTo(Point position)

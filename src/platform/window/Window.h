@@ -70,7 +70,8 @@ public:
     Size ClientSize() const;
     /// The client area on the screen. The frame around it is the window manager's affair.
     Rect Bounds() const;
-    /// Causes no Size message.
+    /// Causes no Size message. A window that the new size would carry past the edge of its display moves back onto
+    /// it, as little as it must; one that still fits stays where it is.
     void SetClientSize(Size size);
     void MoveTo(Point position);
     void SetFramed(bool framed);
@@ -103,6 +104,8 @@ private:
     friend class MessageQueue;
 
     explicit Window(SDL_Window* native);
+
+    void KeepOnDisplay();
 
     SDL_Window* m_native;
     WindowProcedure m_procedure;

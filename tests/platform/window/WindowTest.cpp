@@ -226,6 +226,37 @@ TEST_F(WindowTest, FullScreenTakesADisplayModeAndGivesTheSizeBack)
     EXPECT_EQ(window->ClientSize(), (platform::Size{640, 480}));
 }
 
+TEST(WindowPlace, ARectangleMovesIntoTheAreaAsLittleAsItMust)
+{
+    constexpr Rect kArea{0, 0, 1280, 1024};
+    const std::pair<Rect, Point> cases[] = {
+        {{128, 128, 1152, 896}, {128, 128}}, // fits: stays
+        {{128, 128, 1408, 1152}, {0, 0}},    // the area's size, from where a smaller one stood
+        {{900, 100, 1300, 400}, {880, 100}}, // past the right edge only
+        {{-50, -20, 350, 280}, {0, 0}},      // past the top left
+        {{300, 200, 2220, 1280}, {0, 0}},    // larger than the area: its top left in sight
+        {{100, 900, 500, 1200}, {100, 724}}, // past the bottom
+    };
+    for (const auto& [rect, placed] : cases)
+        EXPECT_EQ(PlaceWithin(rect, kArea), placed)
+            << rect.left << "," << rect.top << " " << rect.Width() << "x" << rect.Height();
+    EXPECT_EQ(PlaceWithin({10, 10, 110, 110}, {-1920, 0, 0, 1080}), (Point{-100, 10})) << "a display left of the first";
+}
+
+TEST_F(WindowTest, AWindowGivenTheDisplaysSizeMovesOntoItAndOneThatFitsStaysWhereItIs)
+{
+    const DisplayMode desktop = DesktopMode().value();
+    window->MoveTo({desktop.width / 4, desktop.height / 4});
+    window->SetClientSize({desktop.width / 2, desktop.height / 2});
+    EXPECT_EQ(window->Bounds(),
+              (Rect{desktop.width / 4, desktop.height / 4, desktop.width * 3 / 4, desktop.height * 3 / 4}))
+        << "still on the display";
+
+    window->SetClientSize({desktop.width, desktop.height});
+    EXPECT_EQ(window->Bounds(), (Rect{0, 0, desktop.width, desktop.height})) << "the whole display, all of it in sight";
+    FakeUser::Deliver();
+}
+
 TEST_F(WindowTest, ClipboardCursorAndMessageBoxNeedNoDisplay)
 {
     ASSERT_TRUE(SetClipboardText(u"größe 😀"));
