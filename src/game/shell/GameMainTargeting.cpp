@@ -53,9 +53,8 @@ CRoleSprite* CGameMain::GetNextTarget(bool enemies, bool backwards)
                   screen.y < kScreenHeight))
                 continue;
         } else {
-            // Ahead is judged on the level, as the view is: a foe a few steps down a slope stands ahead as much
-            // as one on flat ground, where its slant alone would take it out of the cone. Height has its own limit.
-            const CSkVector3 toward = CSkVector3{offset.x, 0.0f, offset.z}.NormalizedOr(CSkVector3{});
+            // A cone round the level view: a foe far above or below the player lies outside it.
+            const CSkVector3 toward = offset.NormalizedOr(CSkVector3{});
             if (view.Dot(toward) <= kFacingCone || offset.y >= std::max(distance * 0.5f, 20.0f))
                 continue;
         }

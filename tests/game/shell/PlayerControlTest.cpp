@@ -658,8 +658,11 @@ TEST_F(TargetCyclingTest, OnlyAheadWithinReachAndHeight)
     EntitySprite& close = AddEnemy(5, {std::sqrt(30.0f * 30.0f - 19.0f * 19.0f), 19.0f, 0.0f});
     EXPECT_EQ(game.GetNextTarget(true, false), &close) << "30 away and 19 above is under the limit of 20";
     game.GetSpriteMap().erase(5);
-    EntitySprite& downhill = AddEnemy(6, {15.0f, -16.0f, 0.0f});
-    EXPECT_EQ(game.GetNextTarget(true, false), &downhill) << "two steps ahead down a slope is ahead";
+    EntitySprite& downhill = AddEnemy(6, {15.0f, -7.0f, 0.0f});
+    EXPECT_EQ(game.GetNextTarget(true, false), &downhill) << "ahead down a slope of 25 degrees";
+    game.GetSpriteMap().erase(6);
+    AddEnemy(7, {15.0f, -16.0f, 0.0f});
+    EXPECT_EQ(game.GetNextTarget(true, false), nullptr) << "more than 45 degrees below is outside the cone";
 }
 
 TEST_F(TargetCyclingTest, ACameraLookingDownAtASlantStillSeesWhatIsAhead)
