@@ -39,6 +39,8 @@ constexpr Box kCategory{kCraftLeft + 40, kCraftTop + 273, kCraftLeft + 160, kCra
 constexpr Box kMaterialNote{kCraftLeft + 196, kCraftTop + 228, kCraftLeft + 352, kCraftTop + 244};
 constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
 constexpr std::uint32_t kNoteColor = 0xCCD6E6;
+/// The words on the speak frame's rows, which are buttons.
+constexpr std::uint32_t kButtonTextColor = 0xF8EBCB;
 /// Where the player's figure ends on the right, as it stands at its arrival.
 constexpr int kRightOfPlayer = 610;
 /// The copper that shows in the vein's rocks.
@@ -292,8 +294,21 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
 {
     IntoTheWorld();
 
-    // "runes" opens the plate with the bag beside it; the three scale mails go onto it from the bag's first page.
-    SayUntilHeard("runes");
+    // A right click on Isolde opens her speak frame, with her words and an option for each of her windows; the first
+    // opens the plate with the bag beside it. The three scale mails go onto it from the bag's first page.
+    constexpr int kSpeakToScriptNpc = 565;
+    constexpr int kChoiceOption = 567;
+    constexpr std::int32_t kIsolde = ZoneScript::kFighterGItemId + 103;
+    ASSERT_TRUE(TalkTo(kIsolde, kSpeakToScriptNpc)) << "the talk with Isolde" << Log();
+    EXPECT_EQ(WordOf(Sent(kSpeakToScriptNpc).back(), 4), kIsolde);
+    const auto speaks = [](const ScreenDump& screen) {
+        return CountIn(screen, 32, 128, 300, 208, kTextColor, 40) > 150 &&
+               CountIn(screen, 30, SpeakRowY(1) - 10, 302, SpeakRowY(1) + 10, kButtonTextColor, 30) > 20 &&
+               CountIn(screen, 30, SpeakRowY(2) - 10, 302, SpeakRowY(2) + 10, kButtonTextColor, 30) > 20;
+    };
+    ASSERT_TRUE(ComesToShow("isolde-speaks", speaks)) << "her words and her windows in the speak frame";
+    KeepPicture("isolde-speaks");
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
     const auto plate = WaitForScreen(
         "plate", [](const ScreenDump& screen) { return PanelIn(screen, kRuneLeft, kRuneTop, 210, 260) > 30000; });
     ASSERT_TRUE(plate);
