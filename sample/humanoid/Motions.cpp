@@ -107,6 +107,32 @@ Motion Punch()
     }, {{kHitEvent, 0.33f}, {kSkMotionEndEvent, 0.7f}}};
 }
 
+/// Steps round on the spot while its body turns, to its left or to its right: the foot on that side goes out and
+/// turns, and the other follows.
+Motion Shuffle(std::string_view name, bool toLeft)
+{
+    const Foot& leadRest = toLeft ? kLeftPlanted : kRightPlanted;
+    const Foot& trailRest = toLeft ? kRightPlanted : kLeftPlanted;
+    const float turn = toLeft ? -1.0f : 1.0f;
+    const auto pose = [&](float shiftUp, float hips, const Foot& lead, const Foot& trail) {
+        Pose step = kStanding;
+        step.shift.up = shiftUp;
+        step.hips.right = turn * hips;
+        step.chest.right = turn * hips * 0.5f;
+        step.head.right = turn * hips * 0.5f;
+        step.leftFoot = toLeft ? lead : trail;
+        step.rightFoot = toLeft ? trail : lead;
+        return step;
+    };
+    return {name, false, {
+        {0.0f, kStanding},
+        {0.12f, pose(-0.25f, 5, {leadRest.ahead - 0.1f, 0.9f, 0.6f, 10, 28}, trailRest)},
+        {0.25f, pose(-0.2f, 9, {leadRest.ahead, 0, 0.6f, 0, 26}, {trailRest.ahead, 0.7f, 0.2f, 10, -4})},
+        {0.38f, pose(-0.15f, 5, leadRest, {trailRest.ahead, 0, 0.3f, 0, 8})},
+        {0.5f, kStanding},
+    }, {{kSkMotionEndEvent, 0.45f}}};
+}
+
 /// Treads water, upright: the arms scull out at the sides and the legs pedal below.
 Motion SwimIdle()
 {
@@ -175,9 +201,18 @@ Motion Death()
 std::span<const Motion> Motions()
 {
     static const std::array motions = {
-        Idle(),     Walk(),        Run(),   Slash(),
-        Punch(),    Hurt(),        Death(), Motion{"dead", true, {{0, kLying}, {0.5f, kLying}}, {}},
-        SwimIdle(), SwimForward(),
+        Idle(),
+        Walk(),
+        Run(),
+        Slash(),
+        Punch(),
+        Hurt(),
+        Death(),
+        Motion{"dead", true, {{0, kLying}, {0.5f, kLying}}, {}},
+        SwimIdle(),
+        SwimForward(),
+        Shuffle("shuffle_left", true),
+        Shuffle("shuffle_right", false),
     };
     return motions;
 }

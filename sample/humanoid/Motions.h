@@ -23,7 +23,7 @@ struct Motion {
 };
 
 /// "stand_idle01", "walk_forward", "run_forward", "1h_attack01", "unarmed_attack01", "hurt", "death", "dead",
-/// "swim_idle" and "swim_forward".
+/// "swim_idle", "swim_forward", "shuffle_left" and "shuffle_right".
 std::span<const Motion> Motions();
 
 } // namespace sample::humanoid

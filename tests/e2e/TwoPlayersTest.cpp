@@ -2445,6 +2445,22 @@ TEST_F(TwoPlayers, EachDrawsTheOtherWhereItStandsAfterARunAJumpAndAStepAside)
     };
     ASSERT_NO_FATAL_FAILURE(drawnWhereSheStands("at-rest"));
 
+    // She turns where she stands, from her back to his view to her side: her figure under her bar grows narrow on his
+    // screen, as she steps round and her shoulders turn.
+    const auto widthOfHer = [&](const char* name) {
+        const auto screen = SecondScreen(name);
+        const auto bar = screen ? NewBar(still, PlayerBars(*screen)) : std::nullopt;
+        const auto figure = bar ? FigureInTheOpen(*screen, *bar) : std::nullopt;
+        return figure ? figure->right - figure->left : 0;
+    };
+    const int backWidth = widthOfHer("wren-sees-her-back");
+    ASSERT_GT(backWidth, 0) << "her figure from behind";
+    hold(display, "q", 1200);
+    const int sideWidth = widthOfHer("wren-sees-her-side");
+    KeepBothPictures("two-players-turned");
+    EXPECT_LT(sideWidth * 10, backWidth * 8)
+        << "her figure turned: " << sideWidth << " pixels wide, " << backWidth << " from behind";
+
     // A jump on the run, away from him: she leaps ahead, and he sees her bar go along the way she runs, never off
     // to her side, and come to rest where she lands.
     const auto before = restingBar("before-jump");
@@ -2471,6 +2487,7 @@ TEST_F(TwoPlayers, EachDrawsTheOtherWhereItStandsAfterARunAJumpAndAStepAside)
     EXPECT_LT(aside, 10.0f) << "her bar went off her way during the leap";
     hold(display, "s", 1000);
     ASSERT_NO_FATAL_FAILURE(drawnWhereSheStands("run-back"));
+
     hold(display, "a", 500);
     ASSERT_NO_FATAL_FAILURE(drawnWhereSheStands("step-aside"));
 }

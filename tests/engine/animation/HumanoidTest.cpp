@@ -93,6 +93,27 @@ TEST_F(HumanoidTest, SwimsLyingInTheWaterWhicheverWayItGoesAndTreadsWaterUpright
     EXPECT_GT(PositionOf(kHead).y - PositionOf(kHips).y, 5.0f) << "upright";
 }
 
+TEST_F(HumanoidTest, StepsRoundOnTheSpotToEitherSide)
+{
+    // A figure that turns where it stands steps round: the foot on the side it turns to lifts and goes out that way
+    // (its left is +x), while the other stays planted.
+    const struct {
+        const char* motion;
+        Bone leading, planted;
+        float outwards;
+    } steps[] = {{"shuffle_left", kLeftFoot, kRightFoot, 1.0f}, {"shuffle_right", kRightFoot, kLeftFoot, -1.0f}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.motion);
+        Show("stand_idle01", 0);
+        const CSkVector3 leading = PositionOf(step.leading);
+        const CSkVector3 planted = PositionOf(step.planted);
+        Show(step.motion, 4);
+        EXPECT_GT(PositionOf(step.leading).y, leading.y + 0.6f) << "the foot lifts";
+        EXPECT_GT((PositionOf(step.leading).x - leading.x) * step.outwards, 0.15f) << "and goes out to its side";
+        EXPECT_THAT(PositionOf(step.planted), IsNear(planted, 0.1f)) << "the other stays";
+    }
+}
+
 TEST_F(HumanoidTest, CrossFadesFromOneMotionIntoTheNext)
 {
     Show("stand_idle01", 0);
