@@ -1,8 +1,9 @@
 // The item mall's web shop as the player uses it: the program in a sample installation on a virtual display at
 // 1024 x 768 with the installation's settings (the second graphics preset), against the scripted server and its web
 // shop. In one run of the program the world's frame rate is taken with the mall open and the web shop closed, then
-// with the web shop's page open over the world; and a click on a Buy button of the page is timed until the item is in
-// the bag, which the client's polling of the web bag brings.
+// with the web shop's page open over the world, three times in turn; each open figure is set against the closed one
+// just before it. Then a click on a Buy button of the page is timed until the item is in the bag, which the client's
+// polling of the web bag brings.
 //
 // The frame rate is the client's own figure, which it reports when the zone asks for its state. A run that cannot
 // reach its place ends with an error that names the step.
@@ -23,12 +24,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,7 +68,9 @@ constexpr int kSessionRequest = 4200;
 
 /// How long each frame rate is taken for, and how often the zone asks for the client's state, whose answer tells the
 /// frame rate.
-constexpr std::uint32_t kFramesMs = 12000;
+constexpr std::uint32_t kFramesMs = 8000;
+/// The turns of the web shop closed and then open.
+constexpr int kRounds = 3;
 constexpr std::uint32_t kAskEveryMs = 500;
 constexpr int kStateRequest = 477;
 constexpr int kStateReport = 478;
@@ -75,6 +83,49 @@ double Median(std::vector<double> values)
         return 0.0;
     std::ranges::sort(values);
     return values[values.size() / 2];
+}
+
+/// The fields of a process's line in /proc that follow its name: state first.
+std::vector<std::string> StatFields(platform::ProcessId process)
+{
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::vector<std::string> fields;
+    const std::size_t name = line.rfind(')');
+    if (name == std::string::npos)
+        return fields;
+    std::istringstream rest(line.substr(name + 1));
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+/// The processor time that a process has used in user and system mode, all its threads together.
+std::int64_t ProcessorMs(platform::ProcessId process)
+{
+    // Counted from the state: user time is the 12th field after it, system time the 13th.
+    const std::vector<std::string> fields = StatFields(process);
+    if (fields.size() < 13)
+        return 0;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    return (std::stoll(fields[11]) + std::stoll(fields[12])) * 1000 / (ticks > 0 ? ticks : 100);
+}
+
+/// The processor time of the processes that run below this one.
+std::int64_t DescendantsMs(platform::ProcessId process)
+{
+    std::int64_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const auto child = static_cast<platform::ProcessId>(std::stoi(name));
+        const std::vector<std::string> fields = StatFields(child);
+        if (fields.size() >= 2 && fields[1] == std::to_string(process))
+            total += ProcessorMs(child) + DescendantsMs(child);
+    }
+    return total;
 }
 
 class WebShopRun {
@@ -169,7 +220,8 @@ public:
     /// The web shop's page from the mall's button.
     bool OpenWebShop()
     {
-        if (!ClickUntil(kWebShopX, kWebShopY, [this] { return Count(kSessionRequest) > 0; }))
+        const std::size_t asked = Count(kSessionRequest);
+        if (!ClickUntil(kWebShopX, kWebShopY, [&] { return Count(kSessionRequest) > asked; }))
             return Fail("the web shop's button asked for no session");
         m_display.MoveMouse(kLeft + kPageLeft + 400, kTop + kPageTop + 30);
         if (!WaitForScreen([](const ScreenDump& screen) {
@@ -179,6 +231,22 @@ public:
                                     kTop + kSwordRowY + 20, kSwordColor, 30) > 900;
             }))
             return Fail("the web shop's page did not show");
+        return true;
+    }
+
+    /// Escape closes the web shop's window, and the mall is there again.
+    bool CloseWebShop()
+    {
+        m_display.MoveMouse(kLeft + 512, kTop + 20);
+        platform::SleepMs(300);
+        m_display.Key("Escape");
+        if (!WaitForScreen([](const ScreenDump& screen) {
+                return screen.Count(kLeft + kPageLeft, kTop + kPageTop, kLeft + kPageLeft + 808, kTop + kPageTop + 660,
+                                    kPageColor, 6) < 200000 &&
+                       screen.Count(kLeft + kWebShopX - 40, kTop + kWebShopY - 8, kLeft + kWebShopX + 40,
+                                    kTop + kWebShopY + 8, kButtonText, 40) > 20;
+            }))
+            return Fail("Escape did not close the web shop");
         return true;
     }
 
@@ -203,10 +271,22 @@ public:
         return seconds;
     }
 
+    /// What a stretch of time cost: the frame rates that the client reported, the processor time of the client (its
+    /// rasteriser's threads among it) for each frame, and the cores that its page renderer and the web engine's
+    /// processes kept busy.
+    struct Phase {
+        std::vector<double> rates;
+        double clientMsPerFrame = 0.0;
+        double rendererCores = 0.0;
+    };
+
     /// The frame rates that the client reports over the time given, when the zone asks for its state twice a second.
-    std::vector<double> Frames(std::uint32_t milliseconds)
+    Phase Frames(std::uint32_t milliseconds)
     {
         const std::size_t before = Reports().size();
+        const std::int64_t clientBefore = ProcessorMs(*m_process);
+        const std::int64_t othersBefore = DescendantsMs(*m_process);
+        const std::uint32_t begun = platform::TickMs();
         for (std::uint32_t waited = 0; waited < milliseconds; waited += kAskEveryMs) {
             {
                 const std::lock_guard lock(m_serverLock);
@@ -215,11 +295,22 @@ public:
             }
             platform::SleepMs(kAskEveryMs);
         }
-        std::vector<double> rates = Reports();
-        rates.erase(rates.begin(), rates.begin() + std::ptrdiff_t(std::min(before, rates.size())));
-        if (rates.empty())
+        Phase phase;
+        phase.rates = Reports();
+        phase.rates.erase(phase.rates.begin(),
+                          phase.rates.begin() + std::ptrdiff_t(std::min(before, phase.rates.size())));
+        if (phase.rates.empty()) {
             Fail("the client reported no frame rate");
-        return rates;
+            return phase;
+        }
+        const double elapsedMs = platform::TickMs() - begun;
+        double meanRate = 0.0;
+        for (const double rate : phase.rates)
+            meanRate += rate / double(phase.rates.size());
+        const double frames = meanRate * elapsedMs / 1000.0;
+        phase.clientMsPerFrame = frames > 0.0 ? double(ProcessorMs(*m_process) - clientBefore) / frames : 0.0;
+        phase.rendererCores = elapsedMs > 0.0 ? double(DescendantsMs(*m_process) - othersBefore) / elapsedMs : 0.0;
+        return phase;
     }
 
 private:
@@ -317,12 +408,31 @@ void WebShopOpenAndClosed(benchmark::State& state)
             state.SkipWithError(run.Failure().c_str());
             return;
         }
-        const double closed = Median(run.Frames(kFramesMs));
-        if (!run.Failure().empty() || !run.OpenWebShop()) {
+        // Closed and open take turns, so that the rest of the machine's load weighs on both alike.
+        std::vector<double> closedRates;
+        std::vector<double> openRates;
+        std::vector<double> ratios;
+        std::vector<double> closedCost;
+        std::vector<double> openCost;
+        std::vector<double> rendererCores;
+        for (int round = 0; round < kRounds && run.Failure().empty(); ++round) {
+            const WebShopRun::Phase closed = run.Frames(kFramesMs);
+            if (!run.Failure().empty() || !run.OpenWebShop())
+                break;
+            const WebShopRun::Phase open = run.Frames(kFramesMs);
+            if (!run.Failure().empty() || (round + 1 < kRounds && !run.CloseWebShop()))
+                break;
+            closedRates.push_back(Median(closed.rates));
+            openRates.push_back(Median(open.rates));
+            ratios.push_back(closedRates.back() > 0.0 ? openRates.back() / closedRates.back() : 0.0);
+            closedCost.push_back(closed.clientMsPerFrame);
+            openCost.push_back(open.clientMsPerFrame);
+            rendererCores.push_back(open.rendererCores);
+        }
+        if (!run.Failure().empty()) {
             state.SkipWithError(run.Failure().c_str());
             return;
         }
-        const double open = Median(run.Frames(kFramesMs));
         // The web bag is polled every three seconds: a purchase waits from nothing to a whole period.
         std::vector<double> buys;
         for (int purchase = 0; purchase < kPurchases && run.Failure().empty(); ++purchase)
@@ -333,9 +443,13 @@ void WebShopOpenAndClosed(benchmark::State& state)
             return;
         }
         state.SetIterationTime(Median(buys));
-        state.counters["fps_closed"] = closed;
-        state.counters["fps_open"] = open;
-        state.counters["open_to_closed"] = closed > 0.0 ? open / closed : 0.0;
+        state.counters["fps_closed"] = Median(closedRates);
+        state.counters["fps_open"] = Median(openRates);
+        state.counters["open_to_closed"] = Median(ratios);
+        state.counters["open_to_closed_lowest"] = std::ranges::min(ratios);
+        state.counters["client_ms_per_frame_closed"] = Median(closedCost);
+        state.counters["client_ms_per_frame_open"] = Median(openCost);
+        state.counters["renderer_cores_open"] = Median(rendererCores);
         state.counters["buy_to_bag_s"] = Median(buys);
         state.counters["buy_to_bag_slowest_s"] = std::ranges::max(buys);
     }
