@@ -74,8 +74,10 @@ void AddRoleTables(GameDataSet& data)
     }
 
     constexpr int kFirstArmorBit = 15;
+    // Every class wears plain clothes, such as the helmet that each character starts in and the wardrobe's tunics.
     const auto mayUse = [](WeaponKind weapon, ArmorKind armor) {
-        return 1 << static_cast<int>(weapon) | 1 << (kFirstArmorBit + static_cast<int>(armor));
+        return 1 << static_cast<int>(weapon) | 1 << (kFirstArmorBit + static_cast<int>(armor)) |
+               1 << (kFirstArmorBit + static_cast<int>(ArmorKind::Clothes));
     };
     std::array<std::int32_t, 32> equipmentSkills{};
     equipmentSkills[kWarriorClass] = mayUse(WeaponKind::Blade, ArmorKind::Leather);

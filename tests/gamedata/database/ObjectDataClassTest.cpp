@@ -5,6 +5,7 @@
 #include "platform/files/FileSystem.h"
 #include "sample/gamedata/CraftingData.h"
 #include "sample/gamedata/SampleAppearance.h"
+#include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "support/LogCapture.h"
 #include "support/Mutation.h"
@@ -206,6 +207,27 @@ TEST_F(Database, IndexesWhatCharacterCreationOffers)
     EXPECT_THAT(colors, ElementsAre(0, 7));
     GetImageArmorColor(Obj(id::kLinenRobe), ArmorPosition::Clothes, colors);
     EXPECT_THAT(colors, ElementsAre(0x806040, 7));
+}
+
+TEST_F(Database, EachClassMayWearWhatItStartsInTheHelmetAndTheWardrobesTunic)
+{
+    ASSERT_TRUE(folder.Install(data));
+    constexpr int kHuman = 0, kClothesSlot = 3, kMainHandSlot = 15;
+    for (const int job : {sample::kWarriorClass, sample::kMageClass}) {
+        const auto learnt =
+            static_cast<std::uint32_t>(GetRuleTables().jobEquipmentSkills[static_cast<std::size_t>(job)]);
+        for (const std::int32_t item : {GameData().GetCreateRoleEquipment(kHuman, job, kClothesSlot),
+                                        GameData().GetCreateRoleEquipment(kHuman, job, kMainHandSlot),
+                                        std::int32_t{id::kWhiteHelmet}, std::int32_t{id::kBlueTunic}}) {
+            ASSERT_NE(Obj(item), nullptr) << job;
+            EXPECT_TRUE(IsEquipTypeAllowed(Obj(item), learnt)) << Obj(item)->Name.View() << " for class " << job;
+        }
+    }
+    // What a class has not learnt stays barred: the warrior's vest to the mage, the mage's robe to the warrior.
+    EXPECT_FALSE(IsEquipTypeAllowed(
+        Obj(id::kLeatherVest), static_cast<std::uint32_t>(GetRuleTables().jobEquipmentSkills[sample::kMageClass])));
+    EXPECT_FALSE(IsEquipTypeAllowed(
+        Obj(id::kLinenRobe), static_cast<std::uint32_t>(GetRuleTables().jobEquipmentSkills[sample::kWarriorClass])));
 }
 
 TEST_F(Database, IndexesRunes)
