@@ -2380,10 +2380,11 @@ TEST_F(TwoPlayers, AMailAsksWrenForGoldOnDeliveryWhichHePaysAndAriaTakes)
 
 } // namespace
 
-/// Aria runs, jumps on the run, runs back and steps aside in Wren's view; each time she has come to rest his screen
-/// draws her where she stands. Where that is, his zone tells his client at the end of each step, and her bar must not
-/// move then by more than a metre and a half, measured by the pixels that a step of 20 units aside moves it.
-TEST_F(TwoPlayers, EachDrawsTheOtherWhereItStandsAfterARunAJumpAndAStepAside)
+/// Aria turns where she stands, runs, jumps on the run, runs back and steps aside in Wren's view. He sees her turn, and
+/// each time she has come to rest his screen draws her where she stands. Where that is, his zone tells his client at
+/// the end of each step, and her bar must not move then by more than a metre and a half, measured by the pixels that a
+/// step of 20 units aside moves it.
+TEST_F(TwoPlayers, EachSeesTheOtherTurnInPlaceAndDrawsItWhereItStandsAfterARunAJumpAndAStepAside)
 {
     ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
     const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
