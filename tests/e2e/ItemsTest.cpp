@@ -1038,12 +1038,22 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     ASSERT_EQ(Sent(PG_Item_CtoL_DestroyItem::kPGId).size(), 2u);
     EXPECT_EQ(RecordOf<PG_Item_CtoL_DestroyItem>(Sent(PG_Item_CtoL_DestroyItem::kPGId)[1]).position, 61);
 
-    // "/use Healing Potion" drinks one by its name.
-    Say("/use Healing Potion");
+    // "/use Healing Potion" drinks one of the three left by its name, once the tonic's wait is over and the potions
+    // are lit again.
+    ASSERT_TRUE(WaitForShown("potions-ready", [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60;
+    })) << "the potions ready again";
+    ASSERT_EQ(BodyItem(60).Count, 3);
+    const std::size_t usesBeforeName = Sent(PG_Item_CtoL_UseItem::kPGId).size();
+    ASSERT_TRUE(SayUntilSent("/use Healing Potion", PG_Item_CtoL_UseItem::kPGId)) << Log();
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
-        return zoneScript.State().items.body[60].Count == 3;
+        return zoneScript.State().items.body[60].Count == 2;
     })) << "a potion used by name"
         << Log();
+    const std::vector<ByteBuffer> usesByName = Sent(PG_Item_CtoL_UseItem::kPGId);
+    ASSERT_EQ(usesByName.size(), usesBeforeName + 1);
+    EXPECT_EQ(RecordOf<PG_Item_CtoL_UseItem>(usesByName.back()).position, 60);
+    EXPECT_EQ(RecordOf<PG_Item_CtoL_UseItem>(usesByName.back()).item.ObjID, id::kHealingPotion);
 
     // Escape closes the window in front: the bag, where the staff was taken, until a click on the junk list's
     // heading brings the list in front of it.
