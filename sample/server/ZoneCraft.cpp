@@ -57,6 +57,9 @@ ZoneUnit MakeThing(std::int32_t gItemId, std::int32_t objectId, std::string_view
     unit.objectId = objectId;
     unit.name = name;
     unit.maxHp = unit.hp = 100;
+    // The level that the target frame shows is the one sent with the spawn: the keepers' records say it.
+    if (const GameObjDbStructEx* record = ObjectRecord(objectId); record && record->Kind == ObjectKind::NPC)
+        unit.level = record->NPC.Level;
     return unit;
 }
 

@@ -115,6 +115,9 @@ TEST_F(ZoneCraftTest, TheSmithAndTheRuneExchangerSayWhatTheyDoAndTheirOptionsOpe
     const sample::GameDataSet data = sample::MakeSampleGameData();
     for (const std::int32_t npc : {+craft::kRecipeSeller, +craft::kRuneExchanger})
         EXPECT_FALSE(data.Object(npc).NPC.szLuaScript.View().empty()) << npc;
+    // Their target frames show the level that their records give, not the spawn's default of 1.
+    EXPECT_EQ(zone->FindUnit(kSeller)->level, data.Object(craft::kRecipeSeller).NPC.Level);
+    EXPECT_EQ(zone->FindUnit(kExchanger)->level, data.Object(craft::kRuneExchanger).NPC.Level);
 
     struct Case {
         std::int32_t npc;
