@@ -555,7 +555,7 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
     ASSERT_TRUE(reopened);
     EXPECT_LT(WorldFullScreenTicked(*reopened), 40) << "the box shows the window the program plays in";
     ClickAt(ClickX(1000.0f, kViewDistanceRange), kFirstSliderY);
-    ASSERT_TRUE(WaitForScreen("world view distance 1000", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("world view distance 1000", [](const ScreenDump& screen) {
         return ThumbAt(screen, kFirstSliderY, 1000.0f, kViewDistanceRange);
     }));
     ClickAt(kApplyX, kButtonsY);
@@ -642,8 +642,8 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
     KeepPicture("world whole screen menu from the bar");
     ASSERT_TRUE(fromTheBar && menuShown(*fromTheBar)) << "the menu bar's last button, clear of the action bar";
     ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(WaitForScreen("world whole screen menu closed",
-                              [&menuShown](const ScreenDump& screen) { return !menuShown(screen); }));
+    ASSERT_TRUE(ComesToShow("world whole screen menu closed",
+                            [&menuShown](const ScreenDump& screen) { return !menuShown(screen); }));
 
     // Escape opens the game menu over the whole screen and its Display button the window, where the box is ticked;
     // unticked, with the window's size chosen and applied, it puts the program back in its window.
