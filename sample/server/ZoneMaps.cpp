@@ -363,9 +363,16 @@ private:
     std::vector<ByteBuffer> EncounterStart()
     {
         ZoneState& state = m_zone.State();
-        // The lake's wolves come to the meadow's shore, not into an instance.
-        if (!state.inWorld || state.maps.inside != 0)
+        if (!state.inWorld)
             return {};
+        // The lake's wolves come to the meadow's shore, not into an instance: there the area has no encounter, and a
+        // list of none takes the meadow's off the player's screen.
+        if (state.maps.inside != 0) {
+            state.maps.running = false;
+            ByteBuffer none;
+            AppendWords(none, {PG_PublicEncounter_LtoC_List::kPGId, 0});
+            return {none};
+        }
         state.maps.running = true;
         state.maps.roundStartMs = state.nowMs;
         auto start = NewRecord<PG_PublicEncounter_LtoC_PhaseStart>();

@@ -962,6 +962,8 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     ASSERT_TRUE(inside) << "the way out, and the cellar's save in the chat";
     EXPECT_TRUE(ComesToShow("in-cellar-view", [](const ScreenDump& screen) { return SkyPixels(screen) > kSkySeen; }))
         << "the view in the cellar looks ahead over the ground, not down at it";
+    EXPECT_TRUE(ComesToShow("in-cellar-no-encounter", [](const ScreenDump& screen) { return !EncounterShown(screen); }))
+        << "the meadow's encounter is not shown in the cellar";
     KeepPicture("in-cellar");
     {
         const std::lock_guard lock(serverLock);
@@ -982,6 +984,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     })) << "no way out in the meadow";
     EXPECT_TRUE(ComesToShow("out-view", [](const ScreenDump& screen) { return SkyPixels(screen) > kSkySeen; }))
         << "the view back in the meadow looks ahead, not down";
+    EXPECT_TRUE(ComesToShow("out-encounter", EncounterShown)) << "the meadow's encounter again";
     KeepPicture("out-of-cellar");
 
     // A spent credit lets the week be reset on today's page: the reset is paid, the cellar's reset said in the chat,

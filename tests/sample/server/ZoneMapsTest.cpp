@@ -2,6 +2,7 @@
 
 #include "game/packets/combat/PKPackets.h"
 #include "game/packets/quests/InstancePackets.h"
+#include "game/packets/quests/PublicEncounterPackets.h"
 #include "game/packets/quests/TeleportPackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -271,7 +272,15 @@ TEST_F(ZoneInstanceTest, TheCellarHoldsNoneOfTheMeadowAndWelcomesThePlayer)
               "Welcome to the Elder's Cellar.");
     EXPECT_TRUE(zone->State().units.empty()) << "not even those whom the arrival placed";
     EXPECT_TRUE(received[kMapMark].empty()) << "none of the meadow's marks";
-    EXPECT_TRUE(received[kEncounter].empty()) << "not the meadow's encounter";
+    // The meadow's encounter is taken away, by a list of none, at the arrival and when the client names its area.
+    const auto noEncounter = [&] {
+        return received[kEncounter].size() == 1 && received[kEncounter][0].size() == 8 &&
+               WordAt(received[kEncounter][0], 4) == 0;
+    };
+    EXPECT_TRUE(noEncounter()) << "not the meadow's encounter";
+    received.erase(kEncounter);
+    Ask(Request(PG_PublicEncounter_CtoL_EnterArea::kPGId, 8, {{4, 1}}), {{kEncounter, 1}});
+    EXPECT_TRUE(noEncounter());
     // A while later, the sparring partner is not there to challenge the player.
     Step(60000);
     EXPECT_TRUE(received[PG_PK_LtoC_Request::kPGId].empty());
