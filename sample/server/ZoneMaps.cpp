@@ -217,6 +217,14 @@ public:
             m_zone.SendZone(packet);
     }
 
+    /// The world is always entered in the meadow, so a player who leaves it inside an instance leaves the instance.
+    void OnLeft() override
+    {
+        ZoneMaps& maps = m_zone.State().maps;
+        maps.inside = 0;
+        maps.confirming = 0;
+    }
+
     void Step(std::uint32_t nowMs) override
     {
         ZoneState& state = m_zone.State();

@@ -284,6 +284,11 @@ TEST_F(ZoneInstanceTest, TheCellarHoldsNoneOfTheMeadowAndWelcomesThePlayer)
     // A while later, the sparring partner is not there to challenge the player.
     Step(60000);
     EXPECT_TRUE(received[PG_PK_LtoC_Request::kPGId].empty());
+
+    // Leaving the world leaves the cellar: the world is entered again in the meadow, with its people.
+    Send(Request(15, 4));
+    TakeTurnsUntil([&] { Step(); }, [&] { return !zone->IsInWorld(); });
+    EXPECT_EQ(zone->State().maps.inside, 0);
 }
 
 } // namespace
