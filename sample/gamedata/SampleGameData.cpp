@@ -822,6 +822,8 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_CASTSPELL_TARGET_ERROR", "That is not a target for this."},
         {"SYS_CASTSPELL_TARGET_NOT_IMPLEMENT", "That cannot be done to an implement."},
         {"SYS_GAMEMSGEVENT_101", "The target is out of range."},
+        // The server's word on a swing at a target beyond the weapon's reach.
+        {"SYS_GAMEMSGEVENT_050", "Your target is too far away."},
         {"SYS_MAGIC_LEVEL", "Level"},
         {"SYS_SKILL_NEED", "Requires"},
         {"SYS_TOOLTIP_MAGIC_NORMAL", "Skill"},

@@ -53,7 +53,8 @@ protected:
         return zone->State().death.dead;
     }
 
-    /// Walks up to Greymaw and attacks it with a right click, then keeps swinging until it has killed the player.
+    /// Walks towards Greymaw, attacks it with a right click, and walks on into reach, where the blows fall both ways
+    /// until it has killed the player.
     void FightGreymawToTheDeath()
     {
         // Ahead and a little to the side, so that the player's own figure does not hide it; it is clicked under its
@@ -82,6 +83,7 @@ protected:
             RightClickAheadUntil(PG_Attack_CtoL_StartAttack::kPGId, before);
         }
         ASSERT_GT(CountOf(PG_Attack_CtoL_StartAttack::kPGId), before) << "the attack on Greymaw" << Log();
+        ASSERT_TRUE(WalkUpTo(ZoneScript::kGreymawGItemId)) << "up to Greymaw, to strike it" << Log();
         ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
             return zoneScript.State().death.dead;
         })) << "Greymaw kills the player"

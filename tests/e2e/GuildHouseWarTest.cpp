@@ -112,7 +112,7 @@ protected:
     }
 
     /// In the hall a foe's health bar shows: Tab targets the nearest foe ahead, and a right click a little below the
-    /// bar attacks it, until the zone hears the attack.
+    /// bar attacks it, until the zone hears the attack; the player walks up to it.
     void AttackAFoe()
     {
         display.MoveMouse(kLeft + 512, kTop + 200);
@@ -138,6 +138,9 @@ protected:
                 break;
         }
         ASSERT_TRUE(heard) << "the attack on the foe" << Log();
+        // Then on into reach of the foe attacked, so that the blows land.
+        const std::int32_t foe = WordOf(Sent(kStartAttack).back(), 4);
+        ASSERT_TRUE(WalkUpTo(foe)) << "up to the foe, to strike it" << Log();
     }
 
     /// "!housewar", said until the war has left the phase it was in: the zone hears each line once.

@@ -286,6 +286,7 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
     // Once the player has struck it, a left click on the target's frame lists whom the wolf hates: the client asks
     // the zone for the wolf's list, and the player's own line shows first, in green.
     ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
+    ASSERT_TRUE(WalkUpTo(ZoneScript::kFighterGItemId)) << "up to the wolf, to strike it";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         const sample::ZoneUnit* wolf = nullptr;
         for (const sample::ZoneUnit& unit : zoneScript.Units())

@@ -505,9 +505,10 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
 {
     IntoTheWorld();
 
-    // The wolf is fought to its death; its corpse can then be looted.
+    // The wolf is fought to its death, walked up to once the attack has begun; its corpse can then be looted.
     ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
     ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
+    ASSERT_TRUE(WalkUpTo(ZoneScript::kFighterGItemId)) << "up to the wolf, to strike it";
     const auto fallen = [this](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         const sample::ZoneUnit* wolf = Fighter(zoneScript);
         return wolf != nullptr && wolf->dead;
@@ -738,9 +739,11 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
     ASSERT_TRUE(WaitForScreen("rules-closed", [&](const ScreenDump& screen) { return ruleLine(screen, 34) < 5; }))
         << "Close shuts the rules";
 
-    // The wolf falls: the chat server hands out the fang for a roll and the charm to the master. The roll's frame
-    // shows above the action bar, and the master's list below the party's frames.
+    // The wolf, walked up to once the attack has begun, falls: the chat server hands out the fang for a roll and the
+    // charm to the master. The roll's frame shows above the action bar, and the master's list below the party's
+    // frames.
     ASSERT_NO_FATAL_FAILURE(TargetAndAttackTheWolfInParty());
+    ASSERT_TRUE(WalkUpTo(ZoneScript::kFighterGItemId)) << "up to the wolf, to strike it";
     ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         const sample::ZoneUnit* wolf = Fighter(zoneScript);
         return wolf != nullptr && wolf->dead;

@@ -320,7 +320,8 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     // Logging out to the character screen and back into the world, which brings the player to the shore again.
     ASSERT_NO_FATAL_FAILURE(CampToTheCharacterScreen());
 
-    // The fight with the wolf by the shore, to its death, and the quit.
+    // The fight with the wolf by the shore, walked up to, to its death, and the quit.
+    ASSERT_TRUE(WalkUpTo(ZoneScript::kFighterGItemId)) << "up to the wolf";
     ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
     ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
     ASSERT_NO_FATAL_FAILURE(WatchTheFight());

@@ -604,6 +604,10 @@ protected:
         EXPECT_TRUE(targeted && TargetHealth(*targeted) > 150) << "Tab targets the wolf";
     }
 
+    /// Walks up to a foe to stand within a blow's reach of it, to its side so that the player's own figure does not
+    /// hide it: a blow from further off does not land.
+    bool WalkUpTo(std::int32_t gItemId) { return StandBefore(gItemId, 14.0f, -8.0f); }
+
     /// A right click on the wolf, under its health bar, starts the attack: the zone hears it.
     void AttackTheWolf()
     {

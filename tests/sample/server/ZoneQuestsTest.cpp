@@ -36,24 +36,12 @@ protected:
         AwaitPackets(answer, before + 1);
     }
 
-    /// The player reports itself beside the unit.
-    void StandBy(std::int32_t gItemId)
-    {
-        const sample::ZoneUnit* unit = zone->FindUnit(gItemId);
-        ASSERT_NE(unit, nullptr);
-        ByteBuffer move = Request(24, 40);
-        for (const auto& [offset, value] :
-             {std::pair(8, unit->x + 10.0f), std::pair(12, unit->y), std::pair(16, unit->z)})
-            std::memcpy(move.data() + offset, &value, 4);
-        Send(move);
-        TakeTurnsUntil([&] { Step(); }, [&] { return std::abs(zone->Player().x - (unit->x + 10.0f)) < 0.01f; });
-    }
-
-    /// Waits until the wolf that fights back stands, and attacks it until it falls.
+    /// Waits until the wolf that fights back stands, steps up to it and attacks it until it falls.
     void KillTheWolf()
     {
         const std::size_t deaths = received[422].size();
         TakeTurnsUntil([&] { Step(50); }, [&] { return !zone->FindUnit(ZoneScript::kFighterGItemId)->dead; });
+        StandBy(ZoneScript::kFighterGItemId);
         Send(Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
         TakeTurnsUntil([&] { Step(100); }, [&] { return received[422].size() > deaths; });
         // What the kill counts for comes after the death.

@@ -98,7 +98,9 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
 
 TEST_F(ZoneScriptTest, NpcsWanderAndTheWolfFightsBackAndDies)
 {
-    Start();
+    // The server's words on a swing that cannot land.
+    constexpr int kGameMessageEvent = 662;
+    Start({}, {kGameMessageEvent});
     LogIn();
     ListCharacters();
     EnterWorld();
@@ -113,6 +115,22 @@ TEST_F(ZoneScriptTest, NpcsWanderAndTheWolfFightsBackAndDies)
     EXPECT_EQ(WordAt(received[428].back(), 8), 0);
     EXPECT_EQ(WordAt(received[431].back(), 8), ZoneScript::kPlayerGItemId);
 
+    // From where the player arrives, and just beyond the reach of bare hands past the wolf's body, each swing only
+    // tells that the wolf is too far away: no blow falls either way.
+    const sample::ZoneUnit& wolf = *zone->FindUnit(ZoneScript::kFighterGItemId);
+    for (const float apart : {0.0f, 31.0f}) {
+        if (apart != 0.0f)
+            StandBy(ZoneScript::kFighterGItemId, apart);
+        const std::size_t told = received[kGameMessageEvent].size();
+        TakeTurnsUntil([&] { Step(100); }, [&] { return received[kGameMessageEvent].size() >= told + 2; });
+        EXPECT_EQ(WordAt(received[kGameMessageEvent].back(), 4), 50) << apart;
+    }
+    EXPECT_TRUE(received[421].empty());
+    EXPECT_EQ(wolf.hp, wolf.maxHp);
+    EXPECT_EQ(zone->Player().hp, zone->Player().maxHp);
+
+    // Within it, the blows go both ways.
+    StandBy(ZoneScript::kFighterGItemId, 29.0f);
     TakeTurnsUntil([&] { Step(100); }, [&] { return !received[422].empty(); });
     ASSERT_GE(received[421].size(), 4u);
     // Swing and answer: the player hits the wolf, the wolf bites the player.
@@ -162,6 +180,7 @@ TEST_F(ZoneScriptTest, TheWolfHatesThePlayerByTheBlowsItTookUntilItFalls)
     EXPECT_EQ(WordAt(list, 4), ZoneScript::kFighterGItemId);
     EXPECT_EQ(WordAt(list, kCountAt), 0);
 
+    StandBy(ZoneScript::kFighterGItemId);
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
     TakeTurnsUntil([&] { Step(100); }, [&] { return received[421].size() >= 2; });
     const sample::ZoneUnit* wolf = zone->FindUnit(ZoneScript::kFighterGItemId);
@@ -539,6 +558,7 @@ TEST_F(ZoneScriptTest, SendsNoPacketShorterThanTheClientsRecordOfIt)
     LogIn();
     ListCharacters();
     EnterWorld();
+    StandBy(ZoneScript::kFighterGItemId);
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
     TakeTurnsUntil([&] { Step(100); }, [&] { return !received[21].empty(); });
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(151, 604, {{88, 1}}));

@@ -386,6 +386,7 @@ TEST_F(ZoneSocialTest, GreymawKillsThePlayerWhomAldaOffersToRaiseAndTheVillageTa
     // One bite of 45 takes the last 40 points: the death names Greymaw and gives the 90 seconds that the player may
     // lie, with no rise of its own allowed.
     player.hp = 40;
+    StandBy(ZoneScript::kGreymawGItemId);
     Ask(Request(420, 8, {{4, ZoneScript::kGreymawGItemId}}), {{422, 1}});
     const ByteBuffer& dead = received[422].back();
     ASSERT_EQ(dead.size(), 44u);
@@ -415,6 +416,7 @@ TEST_F(ZoneSocialTest, GreymawKillsThePlayerWhomAldaOffersToRaiseAndTheVillageTa
 
     // Killed again and taken back to the village: put at the place of arrival, whole by half.
     player.hp = 10;
+    StandBy(ZoneScript::kGreymawGItemId);
     Ask(Request(420, 8, {{4, ZoneScript::kGreymawGItemId}}), {{422, 2}});
     Ask(Request(424, 8, {{4, 0}}), {{PG_Move_LtoC_SetPos::kPGId, 1}, {PG_Attack_LtoC_Resurrection::kPGId, 2}});
     sample::ZoneUnit arrival;
@@ -1676,6 +1678,7 @@ TEST_F(ZoneTwoPlayersTest, TheTwoFightTheWolfTogetherAndRollForItsLootInTheirPar
     theirs.units.push_back(*zone->FindUnit(ZoneScript::kFighterGItemId));
 
     // The player's blows at the wolf show in the other's view as they fall, and so does its death.
+    StandBy(ZoneScript::kFighterGItemId);
     Send(Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
     RunUntil([&] { return zone->FindUnit(ZoneScript::kFighterGItemId)->dead; });
     const sample::ZoneUnit& theirWolf = *peer->FindUnit(ZoneScript::kFighterGItemId);
@@ -1913,6 +1916,7 @@ TEST_F(ZoneTwoPlayersTest, TheTwoDuelOnceTheChallengeIsTakenAndTheOneBeatenLoses
     ASSERT_EQ(theirs.duel.phase, sample::ZoneDuel::Phase::Fighting);
 
     // The player's blows fall on the other itself; beaten to a fifth, it loses, and both are whole enough again.
+    StandBy(5101);
     Send(Request(420, 8, {{4, 5101}}));
     TakeTurnsUntil([&] { both(50); }, [&] { return !received[1906].empty(); });
     const auto result = Read<PG_PK_LtoC_Result>(received[1906][0]);

@@ -7,6 +7,7 @@
 #include "util/Format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -136,6 +137,20 @@ protected:
         ByteBuffer say = Request(151, 604, {{88, static_cast<std::int32_t>(line.size() + 1)}});
         std::memcpy(say.data() + 92, line.data(), line.size());
         Ask(say, awaited);
+    }
+
+    /// The player's client reports it `apart` along x from the unit, by default a step off, within reach of talk and
+    /// of a blow, and the zone has it there.
+    void StandBy(std::int32_t gItemId, float apart = 10.0f)
+    {
+        const sample::ZoneUnit* unit = zone->FindUnit(gItemId);
+        ASSERT_NE(unit, nullptr);
+        const float x = unit->x + apart;
+        ByteBuffer move = Request(24, 40);
+        for (const auto& [offset, value] : {std::pair(8, x), std::pair(12, unit->y), std::pair(16, unit->z)})
+            std::memcpy(move.data() + offset, &value, 4);
+        Send(move);
+        TakeTurnsUntil([&] { Step(); }, [&] { return std::abs(zone->Player().x - x) < 0.01f; });
     }
 
     void LogIn(std::string_view password = "pw")
