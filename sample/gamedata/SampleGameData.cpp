@@ -32,6 +32,9 @@ constexpr int kMainHandSlot = 15;
 constexpr int kClassCount = 5;
 constexpr std::int32_t kEveryRaceOrSex = -1;
 
+/// The merchant's reach of interaction, from the middle of his figure.
+constexpr std::int32_t kMerchantReach = 50;
+
 void AddModel(GameDataSet& data, GameObjDbStructEx& record, std::string_view name)
 {
     ImageBody& image = AddIcon(data, record, name);
@@ -229,6 +232,11 @@ void AddNpcs(GameDataSet& data)
         keeper.NPC.Level = 10;
         keeper.NPC.ZoneID = kMeadowZone;
     }
+    // The merchant serves the whole place of arrival, which lies a few steps further from him than the client's
+    // least reach of talk: his figure's reach of interaction is wider than a villager's, its size as it was.
+    GameObjDbStructEx& merchant = data.Object(id::kTrader);
+    AddModel(data, merchant, "villager");
+    data.Object(merchant.ImageID).Image.BoundRadiusX = kMerchantReach;
 }
 
 GameObjDbStructEx& AddEquipment(GameDataSet& data, ItemCategory itemClass, std::int32_t id, std::string_view name)

@@ -180,6 +180,8 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
         data.Object(ImageIdOf(objectId)).Image.ActWorld.Assign(figure);
     };
     show(id::kVillager, villager);
+    // The merchant is a villager too, whose image of his own gives him a wider reach.
+    show(id::kTrader, villager);
     show(id::kManModel, man);
     show(id::kWomanModel, woman);
     show(id::kWolf, wolf);

@@ -7,6 +7,8 @@
 #include "sample/server/ZoneItemWire.h"
 #include "support/Hex.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -385,6 +387,24 @@ TEST_F(ZoneTradeTest, TheMerchantsScriptAsksForItemsAndTakesWhatIsGiven)
     EXPECT_NE(ChatText(received[161].back()).find("takes the Rune of Might"), std::string::npos);
     ASSERT_TRUE(Trade().given);
     EXPECT_EQ((*Trade().given)[0], 66);
+}
+
+TEST_F(ZoneTradeTest, TheMerchantIsWithinTalkOfThePlaceOfArrival)
+{
+    // The client talks to a figure from no further than its reach of interaction, and never less than 40, measured
+    // from the middle of one figure to that of the other: a player who arrives beside the merchant talks to him from
+    // there.
+    constexpr float kLeastTalkReach = 40.0f;
+    const sample::ZoneUnit& player = zone->Player();
+    const sample::ZoneUnit* merchant = zone->FindUnit(ZoneScript::kTraderGItemId);
+    ASSERT_NE(merchant, nullptr);
+    const GameObjDbStructEx* record = sample::wire::ObjectRecord(merchant->objectId);
+    ASSERT_NE(record, nullptr);
+    const GameObjDbStructEx* image = sample::wire::ObjectRecord(record->ImageID);
+    ASSERT_NE(image, nullptr);
+    const float reach = std::max(static_cast<float>(image->Image.BoundRadiusX), kLeastTalkReach);
+    EXPECT_LT(std::hypot(merchant->x - player.x, merchant->y - player.y, merchant->z - player.z), reach);
+    EXPECT_EQ(image->Image.BoundRadiusY, 10) << "his figure's size is a villager's";
 }
 
 } // namespace
