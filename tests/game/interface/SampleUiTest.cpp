@@ -1892,3 +1892,69 @@ TEST_F(SampleUi, OnANarrowScreenTheQuestTrackerStandsBelowTheEncounterPanelWhile
     tracker = BoxOf("QuestTrackFrame");
     EXPECT_EQ(std::pair(tracker.right, tracker.top), std::pair(int(kWidth) - 16, 230));
 }
+
+/// What the item mall's web pages ask of the client, noted in `Asked`: the shop and the top-up page asked for, the web
+/// bag's polling and the addresses that the web frame loads.
+constexpr const char* kWebShopFunctions = R"(
+local function Note(text) table.insert(Asked, text) end
+function OpenZShop() Note("shop") end
+function OpenTopupPage(address) Note("topup " .. address) end
+function SetOnTimeWebBagRequest(n) Note("poll " .. n) end
+function LuaFunc_WebBrowserFrame_GetInitSize() return 808, 660 end
+function LuaFunc_WebBrowserFrame_GetResolution() return 1024, 768 end
+function LuaFunc_WebBrowserFrame_LoadUrl(address) Note("load " .. address) end
+function LuaFunc_WebBrowserFrame_ClearCookie() end
+function LuaFunc_WebBrowserFrame_GoHomePage() end
+function LuaFunc_WebBrowserFrame_RemoveWebView() end
+function GameBarClose() end
+function CIMF_CloseMall2() end
+)";
+
+/// The client's way of opening the web shop in the game: its address, its loading page (which may be empty), shown.
+constexpr const char* kShopComesUp =
+    "arg1 = 'http://127.0.0.1:8080/shop?session=7' WebShopFrame_OnEvent('WEBFRAM_URL') "
+    "arg1 = %s WebShopFrame_OnEvent('WEBFRAME_SET_LOADINGURL') WebShopFrame_OnEvent('WEBFRAM_SHOW')";
+
+static std::string ShopComesUp(std::string_view loading)
+{
+    std::string text = kShopComesUp;
+    text.replace(text.find("%s"), 2, loading);
+    return text;
+}
+
+TEST_F(SampleUi, TheWebBagIsPolledAfterTheMallOnlyWhileTheWebShopMayBeInTheBrowser)
+{
+    LoadWorld();
+    ExpectNoComplaint();
+    Run(kWebShopFunctions);
+    // Asked for where the shop has never come up in the game, it may have gone to the desktop's browser: the mall's
+    // closing leaves the polling on.
+    Run("WebShopFrame_OpenShop() ItemMallFrame_OnHide()");
+    EXPECT_EQ(Asked(), "shop");
+
+    // Once the shop has come up in the game, one asked for that shows nothing came to nothing: the polling stops
+    // with the mall.
+    Run("WebShopFrame_OpenShop()");
+    Run(ShopComesUp("'http://127.0.0.1:8080/loading'"));
+    ASSERT_TRUE(Shown("WebShopFrame"));
+    Run("WebShopFrame:Hide() Asked = {} WebShopFrame_OpenShop() ItemMallFrame_OnHide()");
+    EXPECT_EQ(Asked(), "shop, poll 0") << "a request that timed out is not a shop in the browser";
+    EXPECT_EQ(Eval("WebShopFrame_IsOutside()"), "false");
+}
+
+TEST_F(SampleUi, TheWebShopWithAnEmptyLoadingAddressLoadsAtOnceAndIsStillTheShop)
+{
+    LoadWorld();
+    ExpectNoComplaint();
+    Run(kWebShopFunctions);
+    Run("WebShopFrame_OpenShop()");
+    Run(ShopComesUp("''"));
+    ASSERT_TRUE(Shown("WebShopFrame"));
+    EXPECT_EQ(Asked(), "shop, poll 1, load http://127.0.0.1:8080/shop?session=7") << "no empty loading page first";
+    manager->Update(2.5f, {});
+    EXPECT_EQ(Asked(), "") << "nothing is loaded again after the loading page's wait";
+    EXPECT_EQ(Eval("WebShopFrame_IsOutside()"), "false") << "the shop came up in the game";
+    // The window knows the shop's site, where the top-up page is.
+    Run("WebShopFrame_OpenTopup()");
+    EXPECT_THAT(Asked(), testing::StartsWith("topup http://127.0.0.1:8080/topup?role="));
+}

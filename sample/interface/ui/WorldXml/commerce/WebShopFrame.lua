@@ -1,4 +1,5 @@
--- The item mall's web pages inside the game: the web shop, which shows its loading page first, and the top-up page.
+-- The item mall's web pages inside the game: the web shop, which shows its loading page first where it has one, and the
+-- top-up page.
 -- The page is drawn by a program of its own; this window gives it a title bar, hands it the keys while one of its
 -- text boxes has the keyboard, shows its drop-down lists as the interface's own and the tooltip of an item that the
 -- mouse is on. What is bought on the page comes into the bag with the web bag, which is asked for while it is open.
@@ -9,15 +10,20 @@ local WEB_SHOP_ITEMS = 8
 -- Seconds that the loading page stays before the shop is loaded anyway, when its end is not told.
 local LOADING_SECONDS = 2
 
--- The address that came with the last "WEBFRAM_URL", and the loading page that came with it, if any.
+-- The address that came with the last "WEBFRAM_URL", and the loading page that came with it, if any. Only the web
+-- shop comes with a loading address, which may be empty: then it has no loading page.
 local pendingAddress = nil
 local pendingLoading = nil
+local pendingShop = false
 -- The site of the web shop, once it has been opened: the top-up page is on it.
 local shopSite = nil
 -- A top-up that waits for the web shop's site to be known.
 local topupWanted = false
 -- The web shop was asked for and has not come up in the window.
 local shopAsked = false
+-- The web shop has come up in this window before: the realm shows it in the game, so one that was asked for and has
+-- not come up is on its way here or came to nothing, and is not in the desktop's browser.
+local shopInGame = false
 -- The pages opened in the window, the one shown last; Back goes to the one before.
 local history = {}
 -- The shop's address, loaded after its loading page; and how long the loading page has shown.
@@ -48,10 +54,11 @@ function WebShopFrame_OpenShop()
   OpenZShop()
 end
 
--- Whether the web shop was asked for and has not opened in the game: then it is in the desktop's browser, or on its
--- way there, and the client polls the web bag for what is bought in it.
+-- Whether the web shop may be open in the desktop's browser, where the client polls the web bag for what is bought in
+-- it: it was asked for and has not opened in the game. The client says nothing of a request that came to nothing,
+-- nor of the browser, so only a realm whose shop has come up in the game tells the two apart.
 function WebShopFrame_IsOutside()
-  return shopAsked
+  return shopAsked and not shopInGame
 end
 
 function WebShopFrame_OpenTopup()
@@ -99,13 +106,14 @@ local function Open(address, loading)
 end
 
 local function ShowPage()
-  local address, loading = pendingAddress, pendingLoading
-  pendingAddress, pendingLoading = nil, nil
+  local address, loading, shop = pendingAddress, pendingLoading, pendingShop
+  pendingAddress, pendingLoading, pendingShop = nil, nil, false
   if not address then
     return
   end
-  if loading then
+  if shop then
     shopAsked = false
+    shopInGame = true
     shopSite = string.match(address, "^(https?://[^/?#]+)") or shopSite
     if topupWanted and shopSite then
       topupWanted = false
@@ -230,8 +238,14 @@ function WebShopFrame_OnEvent(event)
   if event == "WEBFRAM_URL" then
     pendingAddress = arg1
     pendingLoading = nil
+    pendingShop = false
   elseif event == "WEBFRAME_SET_LOADINGURL" then
-    pendingLoading = arg1
+    pendingShop = true
+    if arg1 and arg1 ~= "" then
+      pendingLoading = arg1
+    else
+      pendingLoading = nil
+    end
   elseif event == "WEBFRAM_SHOW" then
     ShowPage()
   elseif not WebShopFrame:IsVisible() then
