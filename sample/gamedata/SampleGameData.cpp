@@ -12,6 +12,7 @@
 #include "util/Format.h"
 
 #include <array>
+#include <tuple>
 
 namespace sample {
 namespace {
@@ -923,13 +924,17 @@ void AddConstantsAndTexts(GameDataSet& data)
 void AddAuctionAndLottery(GameDataSet& data)
 {
     const std::int32_t looks = data.Object(id::kVillager).ImageID;
-    for (const auto& [npcId, name] :
-         {std::pair(id::kAuctioneer, "Auctioneer Brann"), std::pair(id::kLotteryKeeper, "Lottery Keeper"),
-          std::pair(id::kFerryman, "Ferryman Odo"), std::pair(id::kSalvager, "Salvager Hild")}) {
+    for (const auto& [npcId, name, talk] : {std::tuple(id::kAuctioneer, "Auctioneer Brann", "AuctioneerTalk"),
+                                            std::tuple(id::kLotteryKeeper, "Lottery Keeper", "LotteryTalk"),
+                                            std::tuple(id::kFerryman, "Ferryman Odo", "FerrymanTalk"),
+                                            std::tuple(id::kSalvager, "Salvager Hild", "SalvagerTalk")}) {
         GameObjDbStructEx& keeper = data.Add(ObjectKind::NPC, npcId, name);
         keeper.ImageID = looks;
         keeper.NPC.Level = 10;
         keeper.NPC.ZoneID = kMeadowZone;
+        // They talk through the server, whose speak frame has their words and the options that open their windows:
+        // without a talk of their own the client would open an empty one.
+        keeper.NPC.szLuaScript.Assign(talk);
     }
     GameObjDbStructEx& ticket = data.AddItem(ItemCategory::Item, id::kLotteryTicket, "Lottery Ticket");
     ticket.Item.ItemType = ItemKind::LotteryTicket;

@@ -45,6 +45,7 @@ public:
     explicit AuctionFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
         m_zone.OnWord("auction", [this](std::string_view) { return OnOpen(); });
+        m_zone.OfferAtNpc(ZoneScript::kAuctioneerGItemId, "Show me the auctions", [this] { return OnOpen(); });
         m_zone.On(PG_AC_CtoL_CloseAC::kPGId, [this](const GamePacket&) {
             m_zone.State().auction.open = false;
             return std::vector<ByteBuffer>{Only(PG_AC_LtoC_CloseAC::kPGId)};

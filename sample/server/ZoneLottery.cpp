@@ -42,6 +42,10 @@ public:
     {
         m_zone.OnWord("lottery", [this](std::string_view) { return Open<PG_Lottery_LtoC_OpenBuyLottery>(); });
         m_zone.OnWord("prize", [this](std::string_view) { return Open<PG_Lottery_LtoC_OpenExchangePrize>(); });
+        m_zone.OfferAtNpc(ZoneScript::kLotteryKeeperGItemId, "I would buy a ticket",
+                          [this] { return Open<PG_Lottery_LtoC_OpenBuyLottery>(); });
+        m_zone.OfferAtNpc(ZoneScript::kLotteryKeeperGItemId, "I would claim a prize",
+                          [this] { return Open<PG_Lottery_LtoC_OpenExchangePrize>(); });
         m_zone.OnWord("draw", [this](std::string_view) { return OnDraw(); });
         m_zone.On(PG_Lottery_CtoL_LotteryInfoRequest::kPGId, [this](const GamePacket&) {
             auto info = NewRecord<PG_Lottery_LtoC_LotteryInfo>();

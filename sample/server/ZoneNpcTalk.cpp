@@ -98,11 +98,13 @@ private:
         if (npc == ZoneScript::kScribeGItemId) {
             ScribePage(page, text, offer);
         } else {
-            text = unit->objectId == id::kTrader     ? "Good day! Tobin has all a traveller needs."
-                   : unit->objectId == id::kBanker   ? "Your things are safe with me."
-                   : unit->objectId == id::kMailbox  ? "The meadow's mailbox. Its flag is up."
-                   : unit->objectId == id::kFerryman ? "The ferry crosses the lake once the water is calm."
-                   : unit->objectId == id::kSalvager ? "Bring me what you no longer need, and I take it apart."
+            text = unit->objectId == id::kTrader          ? "Good day! Tobin has all a traveller needs."
+                   : unit->objectId == id::kBanker        ? "Your things are safe with me."
+                   : unit->objectId == id::kMailbox       ? "The meadow's mailbox. Its flag is up."
+                   : unit->objectId == id::kAuctioneer    ? "Buy, bid or sell: the whole meadow trades through me."
+                   : unit->objectId == id::kLotteryKeeper ? "Five numbers or more, and luck. A ticket costs runestones."
+                   : unit->objectId == id::kFerryman      ? "The ferry crosses the lake once the water is calm."
+                   : unit->objectId == id::kSalvager      ? "Bring me what you no longer need, and I take it apart."
                    : unit->objectId == craft_id::kRecipeSeller  ? "A smith needs patterns. I sell them."
                    : unit->objectId == craft_id::kRuneExchanger ? "Lay three rare pieces of gear on my plate and I "
                                                                   "give you a rune for them. I trade fusion stones too."

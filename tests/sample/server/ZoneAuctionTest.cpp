@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace zone_test;
 namespace id = sample::id;
@@ -18,7 +19,7 @@ class ZoneAuctionTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {161, 1117, 1118, 1119, 1120, 1124, 1130, 1131, 1133, 1136, 1137, 2004, 2007, 2011, 2017});
+        Start({}, {161, 1117, 1118, 1119, 1120, 1124, 1130, 1131, 1133, 1136, 1137, 2000, 2004, 2007, 2011, 2017});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -36,6 +37,43 @@ protected:
 
     sample::ZoneState& State() { return zone->State(); }
 };
+
+TEST_F(ZoneAuctionTest, TheAuctioneerAndTheLotteryKeeperSayWhatTheyDoAndTheirOptionsOpenTheirWindows)
+{
+    // Without a talk in their records the client opens an empty speak frame of its own and asks the server nothing.
+    const sample::GameDataSet data = sample::MakeSampleGameData();
+    for (const std::int32_t npc : {+id::kAuctioneer, +id::kLotteryKeeper, +id::kFerryman, +id::kSalvager})
+        EXPECT_FALSE(data.Object(npc).NPC.szLuaScript.View().empty()) << npc;
+
+    struct Case {
+        std::int32_t npc;
+        std::int32_t option;
+        int opens;
+        std::vector<std::string> options;
+    };
+    const std::vector<std::string> lottery = {"I would buy a ticket", "I would claim a prize", "Farewell"};
+    const Case cases[] = {
+        {ZoneScript::kAuctioneerGItemId, 0, PG_AC_LtoC_OpenAC::kPGId, {"Show me the auctions", "Farewell"}},
+        {ZoneScript::kLotteryKeeperGItemId, 0, PG_Lottery_LtoC_OpenBuyLottery::kPGId, lottery},
+        {ZoneScript::kLotteryKeeperGItemId, 1, PG_Lottery_LtoC_OpenExchangePrize::kPGId, lottery},
+    };
+    for (const Case& talk : cases) {
+        received.clear();
+        Ask(Request(565, 8, {{4, talk.npc}}), {{566, 1}, {568, 1}});
+        // 566 {npc, no quest list, the options, the text's size}, its text, then each option: icon 0, size, text.
+        const ByteBuffer& dialog = received[566][0];
+        EXPECT_EQ(WordAt(dialog, 4), talk.npc);
+        ASSERT_EQ(WordAt(dialog, 12), static_cast<std::int32_t>(talk.options.size())) << talk.npc;
+        const auto textSize = static_cast<std::size_t>(WordAt(dialog, 16));
+        EXPECT_GT(std::string(reinterpret_cast<const char*>(dialog.data()) + 20).size(), 20u) << "words of their own";
+        std::size_t at = 20 + textSize;
+        for (const std::string& option : talk.options) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(dialog.data()) + at + 8), option);
+            at += 8 + static_cast<std::size_t>(WordAt(dialog, at + 4));
+        }
+        Ask(Request(567, 8, {{4, talk.option}}), {{talk.opens, 1}});
+    }
+}
 
 TEST_F(ZoneAuctionTest, TwoPagesOfSixtyBidsOfATwentiethMoreAndASaleThatSellsTenSecondsLater)
 {
