@@ -464,6 +464,11 @@ constexpr int kNoticeX = 1024 - 14 - 150 - 8 - 55;
 constexpr int kNoticeY = 24 + 150 - 12;
 constexpr std::uint32_t kMapArrowColor = sample::interface::ui_colors::kMapArrow & 0xFFFFFF;
 constexpr Box kChatLog{24, 544, 448, 712};
+// The chat's line, open at the foot of the chat with its gold edge along its top, and where its text goes, right of
+// the "Say:" before it.
+constexpr int kChatInputTop = 768 - 52 - 30;
+constexpr std::uint32_t kEdgeColor = 0xC09A48;
+constexpr Box kChatInputText{kChatLeft + 60, kChatInputTop + 4, kChatRight - 4, kChatInputTop + 28};
 
 int In(const ScreenDump& screen, const Box& box, std::uint32_t color, int tolerance = 40)
 {
@@ -548,24 +553,44 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
         << "the debug lines in the chat";
     KeepPicture("quest-debug");
 
-    // With the chat's line open, Shift and a click put the quest's link there, and Enter says it.
-    ASSERT_TRUE(display.Key("Return"));
-    platform::SleepMs(400);
-    ASSERT_TRUE(display.KeyDown("Shift_L"));
-    platform::SleepMs(300);
-    display.Click(kLeft + kBookRowX, kTop + BookRowY(1));
-    platform::SleepMs(300);
-    ASSERT_TRUE(display.KeyUp("Shift_L"));
-    platform::SleepMs(300);
-    ASSERT_TRUE(display.Key("Return"));
+    // With the chat's line open, its gold edge along its top, Shift and a click put the quest's link in the line, and
+    // Enter says it. A machine that draws few frames a second takes the click in its next frame, with the keys as
+    // they are by then, and may open the line late: the click waits for the line, and Shift is held until the link
+    // shows in it. A lost click is tried again in the line that is still open.
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(id::kDailyHunt));
     const std::string link = std::string("|Hquest:") + hex + "|h";
-    EXPECT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
-        return std::ranges::any_of(zoneScript.SaidLines(), [&](const std::string& line) {
+    const auto linkSaid = [&] {
+        const std::lock_guard lock(serverLock);
+        return std::ranges::any_of(zone->SaidLines(), [&](const std::string& line) {
             return line.find(link) != std::string::npos && line.find("[The Daily Hunt]") != std::string::npos;
         });
-    })) << "the quest's link is said";
+    };
+    const auto lineOpen = [](const ScreenDump& screen) {
+        return In(screen, {kChatLeft + 4, kChatInputTop, kChatRight - 4, kChatInputTop + 2}, kEdgeColor, 30) > 600;
+    };
+    for (int attempt = 0; attempt < 3 && !linkSaid(); ++attempt) {
+        const auto now = Screen("chat-line");
+        if (now && !lineOpen(*now)) {
+            ASSERT_TRUE(display.Key("Return"));
+        }
+        const auto open = WaitForScreen("chat-line-open", lineOpen, 10000);
+        if (!open || !lineOpen(*open))
+            continue;
+        ASSERT_TRUE(display.KeyDown("Shift_L"));
+        platform::SleepMs(300);
+        display.Click(kLeft + kBookRowX, kTop + BookRowY(1));
+        const bool linked = ComesToShow(
+            "link-in-line", [&](const ScreenDump& screen) { return ChangedIn(*open, screen, kChatInputText) > 80; },
+            10000);
+        ASSERT_TRUE(display.KeyUp("Shift_L"));
+        if (!linked)
+            continue;
+        ASSERT_TRUE(display.Key("Return"));
+        for (int waited = 0; waited < 100 && !linkSaid(); ++waited)
+            platform::SleepMs(100);
+    }
+    EXPECT_TRUE(linkSaid()) << "the quest's link is said";
     const ScreenDump before = *Screen("daily-before");
     ASSERT_TRUE(display.Key("l"));
     Press(kDetailLeft + kDetailWidth - 14 - 40, kDetailButtonY);
