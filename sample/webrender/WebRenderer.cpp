@@ -14,7 +14,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
+#include <fcntl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <poll.h>
@@ -91,14 +93,61 @@ constexpr const char* kMethodScript = R"script(
         handler.postMessage({kind: 'call', object: object, method: method, value: value});
     };)script";
 
+/// The renderer's own lines go here, in the folder that the client starts it in (the installation), beside the
+/// client's debug log, so that the terminal keeps what the player needs.
+constexpr const char* kLogFile = "WebRenderLog.txt";
+/// The size past which the log starts afresh when the renderer starts, as it is started at every entry into the world.
+constexpr long kLogLimitBytes = 1L << 20;
+/// Set to anything but "0" or nothing, as for the client, it has the renderer's lines shown on stderr as well.
+constexpr const char* kDebugVariable = "CORTHWYNE_DEBUG";
+
+std::FILE* Log()
+{
+    static std::FILE* const log = [] {
+        std::FILE* file = std::fopen(kLogFile, "a");
+        if (file && std::ftell(file) > kLogLimitBytes) {
+            std::fclose(file);
+            file = std::fopen(kLogFile, "w");
+        }
+        if (file)
+            fcntl(fileno(file), F_SETFD, FD_CLOEXEC);
+        return file;
+    }();
+    return log;
+}
+
+bool EchoAsked()
+{
+    const char* value = std::getenv(kDebugVariable);
+    return value && *value && std::string_view(value) != "0";
+}
+
+void WriteLine(std::FILE* to, const char* format, auto... values)
+{
+    std::fprintf(to, "webrender: ");
+    if constexpr (sizeof...(values) == 0)
+        std::fputs(format, to);
+    else
+        std::fprintf(to, format, values...);
+    std::fputc('\n', to);
+    std::fflush(to);
+}
+
+/// A line that the player never needs: to the log, and to stderr only when asked for.
 void Debug(const char* format, auto... values)
 {
-    std::fprintf(stderr, "webrender: ");
-    if constexpr (sizeof...(values) == 0)
-        std::fputs(format, stderr);
-    else
-        std::fprintf(stderr, format, values...);
-    std::fputc('\n', stderr);
+    if (std::FILE* log = Log())
+        WriteLine(log, format, values...);
+    if (EchoAsked())
+        WriteLine(stderr, format, values...);
+}
+
+/// A line that the player must act on, without which the renderer cannot work: to stderr, and to the log too.
+void Warn(const char* format, auto... values)
+{
+    if (std::FILE* log = Log())
+        WriteLine(log, format, values...);
+    WriteLine(stderr, format, values...);
 }
 
 std::u16string Wide(const char* text)
@@ -196,6 +245,8 @@ struct View {
     bool canGoBack = false;
     bool canGoForward = false;
     int progress = -1;
+    /// Whether a page has come into the view: before that, the engine has drawn nothing to take a picture of.
+    bool committed = false;
 };
 
 class Renderer {
@@ -457,7 +508,7 @@ bool Renderer::Listen()
     m_pipePath = PipePath(name);
     sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
     if (m_pipePath.size() >= sizeof address.sun_path) {
-        Debug("the pipe's path is too long: %s", m_pipePath.c_str());
+        Warn("the pipe's path is too long: %s", m_pipePath.c_str());
         m_pipePath.clear();
         return false;
     }
@@ -473,7 +524,7 @@ bool Renderer::Listen()
     const bool bound = bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     umask(mask);
     if (!bound || listen(m_listener, 1) != 0) {
-        Debug("cannot serve the pipe %s: %s", m_pipePath.c_str(), std::strerror(errno));
+        Warn("cannot serve the pipe %s: %s", m_pipePath.c_str(), std::strerror(errno));
         if (!bound)
             m_pipePath.clear();
         return false;
@@ -551,9 +602,9 @@ void Renderer::MakeRoomForPictures()
     socklen_t size = sizeof room;
     getsockopt(m_client, SOL_SOCKET, SO_SNDBUF, &room, &size);
     if (room < picture + 64)
-        Debug("the system lets the pipe carry %d bytes at once, and a page picture needs %lld: raise "
-              "net.core.wmem_max to at least %lld",
-              room, static_cast<long long>(picture), static_cast<long long>(picture / 2 + 65536));
+        Warn("the system lets the pipe carry %d bytes at once, and a page picture needs %lld: raise "
+             "net.core.wmem_max to at least %lld",
+             room, static_cast<long long>(picture), static_cast<long long>(picture / 2 + 65536));
 }
 
 void Renderer::Quit(const char* why)
@@ -566,7 +617,7 @@ void Renderer::Quit(const char* why)
 int Renderer::Run()
 {
     if (!WatchClientProcess()) {
-        Debug("the client %d is not running", m_options.clientProcess);
+        Warn("the client %d is not running", m_options.clientProcess);
         return 1;
     }
     m_loop = g_main_loop_new(nullptr, FALSE);
@@ -1083,7 +1134,7 @@ void Renderer::Frame()
     if (now - m_snapshotStart < interval)
         return;
     View* view = Shown();
-    if (!view)
+    if (!view || !view->committed)
         return;
     m_snapshotRunning = true;
     m_snapshotStart = now;
@@ -1149,6 +1200,7 @@ void Renderer::OnLoadChanged(View& view, WebKitLoadEvent event)
 {
     const std::u16string url = Wide(webkit_web_view_get_uri(view.web));
     if (event == WEBKIT_LOAD_COMMITTED) {
+        view.committed = true;
         // The new document tells when it is ready; one that is left before that tells nothing.
         struct Waiting {
             Renderer* renderer;
@@ -1447,7 +1499,7 @@ void Renderer::OnDownload(WebKitDownload* download)
 int RunRenderer(const RendererOptions& options)
 {
     if (!gtk_init_check(nullptr, nullptr)) {
-        Debug("no display to draw on");
+        Warn("no display to draw on");
         return 1;
     }
     Renderer renderer(options);

@@ -354,6 +354,10 @@ protected:
     {
         s_display = new VirtualDisplay();
         s_pages = new PageServer();
+        // The renderers write their logs where they start.
+        s_folder = new TempFolder();
+        s_before = platform::CurrentFolder();
+        platform::SetCurrentFolder(s_folder->Path());
         const std::string box = "position:absolute;display:block;";
         s_pages->Add("/page.html",
                      "<html><head><title>Shop</title></head><body style='margin:0;background:#fff'>"
@@ -425,6 +429,8 @@ protected:
     {
         delete s_pages;
         delete s_display;
+        platform::SetCurrentFolder(s_before);
+        delete s_folder;
     }
     void SetUp() override
     {
@@ -434,9 +440,13 @@ protected:
 
     static VirtualDisplay* s_display;
     static PageServer* s_pages;
+    static TempFolder* s_folder;
+    static std::string s_before;
 };
 
 VirtualDisplay* WebRendererTest::s_display = nullptr;
+TempFolder* WebRendererTest::s_folder = nullptr;
+std::string WebRendererTest::s_before;
 PageServer* WebRendererTest::s_pages = nullptr;
 
 } // namespace
@@ -698,31 +708,47 @@ TEST_F(WebRendererTest, AfterAFormIsPostedAndRedirectedThePageStillHoversAndOpen
     EXPECT_TRUE(renderer.Next(FromRenderer::ItemList)) << "the list opens";
 }
 
-TEST_F(WebRendererTest, APageThatGivesNoPictureIsToldOfOnce)
+TEST_F(WebRendererTest, ABlankViewAPageLoadAndTheClosingLeaveTheTerminalQuietAndGoToTheLog)
 {
-    // The renderer's words go to a file of the test's: it is started with that file as its error output.
+    // The renderer's error output goes to a file of the test's, and it starts in a folder of its own, as the client
+    // starts it in the installation.
     TempFolder folder;
-    const std::string logPath = folder.Path("renderer.log");
-    const int log = open(logPath.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(log, 0);
+    const std::string before = platform::CurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(folder.Path()));
+    const std::string errorPath = folder.Path("stderr.txt");
+    const int errors = open(errorPath.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(errors, 0);
+    const char* echo = std::getenv("CORTHWYNE_DEBUG");
+    const std::optional<std::string> echoWas = echo ? std::optional<std::string>(echo) : std::nullopt;
+    unsetenv("CORTHWYNE_DEBUG");
     const int saved = dup(STDERR_FILENO);
-    dup2(log, STDERR_FILENO);
+    dup2(errors, STDERR_FILENO);
     std::optional<Renderer> renderer;
     renderer.emplace();
     dup2(saved, STDERR_FILENO);
     close(saved);
-    close(log);
+    close(errors);
+    platform::SetCurrentFolder(before);
+    if (echoWas)
+        setenv("CORTHWYNE_DEBUG", echoWas->c_str(), 1);
     ASSERT_TRUE(renderer->Ok());
-    // A view that has been given no page has nothing that the engine can take a picture of, at each look.
+
+    // A view that has been given no page yet, as at each entry into the world, is looked at several times.
+    renderer->Send(ToRenderer::Reset, {0, 0});
     renderer->Next([](const ByteBuffer&) { return false; }, 2500);
     ASSERT_TRUE(renderer->Answers());
+    renderer->Load(s_pages->Url("/page.html"));
+    EXPECT_TRUE(renderer->Picture(50, 25, 0xFF0000, true)) << "the page is drawn";
+    // The client goes, as at Quit.
+    renderer->ClosePipe();
+    EXPECT_EQ(platform::WaitForProcess(renderer->Process(), kPatienceMs), 0);
     renderer.reset();
-    const std::string text = folder.ReadText("renderer.log");
-    std::size_t told = 0;
-    for (std::size_t at = text.find("no picture of the page"); at != std::string::npos;
-         at = text.find("no picture of the page", at + 1))
-        ++told;
-    EXPECT_LE(told, 1u) << text;
+
+    EXPECT_EQ(folder.ReadText("stderr.txt"), "") << "nothing of this is for the player";
+    const std::string log = folder.ReadText("WebRenderLog.txt");
+    EXPECT_NE(log.find("the client closed the pipe"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no picture of the page"), std::string::npos)
+        << "no picture is asked of a view before its page comes: " << log;
 }
 
 TEST_F(WebRendererTest, NewViewsOpenInsideForTheSameSiteAndOutsideForAnother)
