@@ -136,8 +136,11 @@ private:
         // Tougher than the others, so that a fight lasts a few swings.
         fighter.maxHp = fighter.hp = 200;
         units.push_back(fighter);
+        // The second wolf roams up the meadow and is as much a foe as the first: every grey wolf may be fought.
         ZoneUnit wolf = MakeNpc(1, id::kWolf, "Grey Wolf", 40.0f, 220.0f);
         wolf.wanders = true;
+        wolf.fights = true;
+        wolf.camp = camp::kBeasts;
         units.push_back(wolf);
         ZoneUnit villager = MakeNpc(2, id::kVillager, "Villager", 160.0f, -120.0f);
         villager.wanders = true;
@@ -195,6 +198,9 @@ private:
     void Wander(ZoneUnit& unit, std::uint32_t nowMs)
     {
         if (!unit.wanders || unit.dead || static_cast<std::int32_t>(nowMs - unit.nextMoveMs) < 0)
+            return;
+        // A beast that was struck stands its ground and fights, rather than walking out of the player's reach.
+        if (unit.fights && unit.hp < unit.maxHp)
             return;
         // A walk to one of eight points round its home, chosen by the clock so that a run repeats.
         const int step = static_cast<int>((nowMs / 1000 + static_cast<std::uint32_t>(unit.gItemId)) % 8);

@@ -90,8 +90,10 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     // The wolf that fights back is of the beasts' camp, and shows itself hostile and open to attack.
     EXPECT_EQ(WordAt(wolf, 216), sample::camp::kBeasts);
     EXPECT_EQ(wolf[156], 0x06);
-    EXPECT_EQ(WordAt(received[20][2], 216), sample::camp::kNone);
-    EXPECT_EQ(received[20][2][156], 0);
+    // The villager, who does not fight, is neither.
+    EXPECT_EQ(WordAt(received[20][3], 4), ZoneScript::kFighterGItemId + 2);
+    EXPECT_EQ(WordAt(received[20][3], 216), sample::camp::kNone);
+    EXPECT_EQ(received[20][3][156], 0);
     EXPECT_TRUE(zone->IsInWorld());
     EXPECT_THAT(server.UnexpectedPackets(), IsEmpty());
 }
@@ -157,6 +159,43 @@ TEST_F(ZoneScriptTest, NpcsWanderAndTheWolfFightsBackAndDies)
     TakeTurnsUntil([&] { Step(100); }, [&] { return !received[21].empty(); });
     EXPECT_GE(received[23].size(), 2u);
     EXPECT_EQ(WordAt(received[21].back(), 8), 8001);
+}
+
+TEST_F(ZoneScriptTest, EveryGreyWolfComesAsAFoeAndTheRoamingOneStandsOnceStruck)
+{
+    Start();
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    // Each grey wolf comes into view as a foe of the beasts' camp, which the client's nearest-enemy key picks.
+    constexpr std::int32_t kRoamer = ZoneScript::kFighterGItemId + 1;
+    for (const std::int32_t wolf : {ZoneScript::kFighterGItemId, kRoamer}) {
+        const auto spawn =
+            std::ranges::find_if(received[20], [&](const ByteBuffer& b) { return WordAt(b, 4) == wolf; });
+        ASSERT_NE(spawn, received[20].end()) << wolf;
+        EXPECT_EQ((*spawn)[156], 0x06) << wolf;
+        EXPECT_EQ(WordAt(*spawn, 216), sample::camp::kBeasts) << wolf;
+    }
+    received.clear();
+
+    // The roaming wolf takes up the fight, and once struck it walks no more.
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, kRoamer}}));
+    AwaitPackets(428);
+    EXPECT_EQ(WordAt(received[428].back(), 8), 0);
+    StandBy(kRoamer, 20.0f);
+    TakeTurnsUntil([&] { Step(100); }, [&] { return !received[421].empty(); });
+    const auto movesOf = [&] {
+        return std::ranges::count_if(received[23], [&](const ByteBuffer& b) { return WordAt(b, 4) == kRoamer; });
+    };
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(427, 4));
+    Step(100);
+    const auto before = movesOf();
+    for (int i = 0; i < 100; ++i)
+        Step(100);
+    const sample::ZoneUnit& roamer = *zone->FindUnit(kRoamer);
+    ASSERT_FALSE(roamer.dead);
+    EXPECT_LT(roamer.hp, roamer.maxHp);
+    EXPECT_EQ(movesOf(), before);
 }
 
 TEST_F(ZoneScriptTest, TheWolfHatesThePlayerByTheBlowsItTookUntilItFalls)
