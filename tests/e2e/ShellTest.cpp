@@ -186,4 +186,39 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     EXPECT_EQ(*code, 0);
 }
 
+/// The second grey wolf roams up the meadow, away from the place of arrival. Standing behind the ground it roams, with
+/// all of it ahead, Tab takes it: the player's target changes to it and the target frame shows its health. Greymaw may
+/// stand nearer ahead, and is taken first; the next press steps on to the wolf.
+TEST_F(ShellPlay, TabTakesTheRoamingWolfAhead)
+{
+    constexpr std::int32_t kRoamer = ZoneScript::kFighterGItemId + 1;
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    // It walks to points 50 units round its home: from 110 units behind that home, along the way the player faces,
+    // each of them lies within 45 degrees of the view and well within Tab's reach.
+    const sample::ZoneUnit home = UnitOf(kRoamer);
+    ASSERT_TRUE(StandAt(home.homeX + 110.0f, home.homeZ)) << "behind the roaming wolf" << Log();
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    const auto targetedId = [this] {
+        const std::vector<ByteBuffer> sent = Sent(PG_Other_CtoL_TargetChanged::kPGId);
+        return sent.empty() ? 0 : WordOf(sent.back(), 4);
+    };
+    std::optional<ScreenDump> targeted;
+    for (int press = 0; press < 3 && !(targetedId() == kRoamer && targeted && TargetHealth(*targeted) > 150); ++press) {
+        ASSERT_TRUE(display.Key("Tab"));
+        targeted = WaitForScreen(
+            "roamer-targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }, 4000);
+    }
+    // The frame of a target taken before may still show for a frame or two.
+    platform::SleepMs(1000);
+    targeted = Screen("roamer-targeted");
+    KeepPicture("roamer-targeted");
+    const sample::ZoneUnit player = PlayerAsReported();
+    const sample::ZoneUnit roamer = UnitOf(kRoamer);
+    EXPECT_EQ(targetedId(), kRoamer) << "the player at " << player.x << ", " << player.z << " facing "
+                                     << player.direction << ", the wolf at " << roamer.x << ", " << roamer.z << Log();
+    EXPECT_TRUE(targeted && TargetHealth(*targeted) > 150) << "the target frame shows the wolf whole";
+}
+
 } // namespace
