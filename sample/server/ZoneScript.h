@@ -1014,7 +1014,7 @@ struct ZoneState {
 
 /// The game servers behind the scripted proxy playing one small zone for the sample account: the master server
 /// logs it in, lists, creates, deletes and selects its characters, and the zone server brings the chosen one into
-/// a meadow with a few wandering NPCs, one wolf that fights back and dies, and a say channel that echoes every
+/// a meadow with a few wandering NPCs, grey wolves that fight back and die, and a say channel that echoes every
 /// line. It answers through a ScriptedServer, and needs Step once in a while for what it does by itself. Each part
 /// of the game is a ZoneFeature of its own; this class holds their state and what they share.
 class ZoneScript {
@@ -1026,7 +1026,7 @@ public:
     static constexpr std::int32_t kPlayerWorldGuid = 7001;
     /// The level of a new character: the second class level, at which Mend is learned.
     static constexpr std::int32_t kStartingLevel = 2;
-    /// The wolf that fights back.
+    /// The wolf on the shore ahead of the place of arrival, which fights back; the roaming one follows it.
     static constexpr std::int32_t kFighterGItemId = 6001;
     /// Another player near the shore, who duels.
     static constexpr std::int32_t kPartnerGItemId = kMeadowPlayerIds + 5002;
