@@ -326,7 +326,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     })) << "both sold";
 
     // Closing the window closes the house.
-    ASSERT_TRUE(ClickUntilServer(AuctionX(426), AuctionY(518), 1,
+    ASSERT_TRUE(ClickUntilServer(AuctionX(426), AuctionY(46), 1,
                                  [](const sample::ScriptedServer& server, const ZoneScript&) {
                                      return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
                                          return packet.Id() == PG_AC_CtoL_CloseAC::kPGId;

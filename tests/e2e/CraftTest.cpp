@@ -21,7 +21,7 @@ namespace craft = sample::craft_id;
 // apart, what the chosen one needs to their right, and the count and the buttons below that.
 constexpr int kCraftLeft = 380;
 constexpr int kCraftTop = 88;
-constexpr int kCraftWidth = 360;
+constexpr int kCraftWidth = 400;
 constexpr int kCraftHeight = 340;
 constexpr int kFirstRecipeX = kCraftLeft + 14 + 86;
 constexpr int kFirstRecipeY = kCraftTop + 62 + 16;
@@ -36,7 +36,7 @@ constexpr std::uint32_t kIngotColor = 0xE08850;
 constexpr int kCategoryNextX = kCraftLeft + 162 + 12;
 constexpr int kCategoryNextY = kCraftTop + 270 + 11;
 constexpr Box kCategory{kCraftLeft + 40, kCraftTop + 273, kCraftLeft + 160, kCraftTop + 291};
-constexpr Box kMaterialNote{kCraftLeft + 196, kCraftTop + 228, kCraftLeft + 352, kCraftTop + 244};
+constexpr Box kMaterialNote{kCraftLeft + 196, kCraftTop + 228, kCraftLeft + 392, kCraftTop + 244};
 constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
 constexpr std::uint32_t kNoteColor = 0xCCD6E6;
 /// The words on the speak frame's rows, which are buttons.

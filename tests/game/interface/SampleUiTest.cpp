@@ -428,6 +428,9 @@ protected:
             const float width = text->GetDisplayWidth(CUiFontString::WidthMode::WidestLine);
             if (width > text->GetSize().x + 1.0f)
                 faults.push_back(said + " is wider than its box");
+            // A text that does not fit its box on its lines ends in an ellipsis where it is cut.
+            if (text->IsDrawDot())
+                faults.push_back(said + " is cut short");
             const CSkVector2 at = text->GetPos();
             const CSkVector2 size = text->GetRealSize();
             if (at.x < -0.5f || at.y < -0.5f || at.x + size.x > screen.x + 0.5f || at.y + size.y > screen.y + 0.5f)
@@ -1221,7 +1224,7 @@ TEST_F(SampleUi, EveryWindowsTextFitsItsWindowAndTheScreen)
              {"NoviceGuideFrame", "BagFrame", "AccountBagFrame", "CharacterFrame", "PetFrame", "PetCareFrame",
               "KeyBindingsFrame", "OptionsFrame", "DevConsoleFrame", "QuestBookFrame", "SkillBookFrame", "CraftFrame",
               "GuildRosterFrame", "FriendsFrame", "WorldMapFrame"}) {
-            Run(std::string(window) + ":Show()");
+            Run(std::string(window) + ":Show() MenuBar_OnUpdate()");
             EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << window << " at " << scale;
             Run(std::string(window) + ":Hide()");
         }
@@ -1235,7 +1238,47 @@ TEST_F(SampleUi, EveryWindowsTextFitsItsWindowAndTheScreen)
         Run("PetCareFrame:Hide() PetFrame:Hide()");
         Run("NoviceGuideFrame:Show() NoviceGuide_Refresh()");
         EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the guide's steps at " << scale;
-        Run("NoviceGuideFrame:Hide()");
+        // Before any control is used, the second step follows the first with no empty row between them.
+        Run("NoviceGuide_Used = Novice_GetState Novice_GetState = function() end NoviceGuide_Refresh()");
+        ASSERT_EQ(Eval("NoviceGuideFrameControls:GetText()"), "");
+        Draw();
+        const Picture::Box first = BoxOf("NoviceGuideFrameStep1");
+        EXPECT_LT(BoxOf("NoviceGuideFrameStep2").top - first.bottom, (first.bottom - first.top) / 2)
+            << "a row between the first two steps at " << scale;
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the guide's first steps at " << scale;
+        Draw().Save("guide-" + std::to_string(int(scale * 10)));
+        Run("Novice_GetState = NoviceGuide_Used NoviceGuide_Refresh() NoviceGuideFrame:Hide()");
+
+        // An auctioneer's long name beside the service that it offers and its level.
+        Run("Units.target = { 'Auctioneer Brann', 20, 100, 100, 0, 0 } TargetIsAH = function() return true end "
+            "TargetFrame:Show() UnitFrame_Update(TargetFrame, 'target')");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the auctioneer's frame at " << scale;
+        Draw().Save("target-" + std::to_string(int(scale * 10)));
+        Run("TargetIsAH = function() return false end Units.target = { 'Grey Wolf', 2, 30, 120, 0, 0 } "
+            "UnitFrame_Update(TargetFrame, 'target') TargetFrame:Hide()");
+
+        // Three lines of past prices of the sample's longest names, the last with the count of those that did not fit.
+        Run("for _, name in ipairs({'GetAuctionNumBidItems', 'GetAuctionNumSellItems', 'GetAuctionBrowseMaxItems', "
+            "'GetAuctionItem', 'IsAuctionAccountMoneyTrade', 'IsAuctionItemAccountMoneyTrade', "
+            "'GetAuctionBrowseFilterList', 'GetAuctionBrowseFilterMaxItems', 'GetAuctionSellItemInfo', "
+            "'GetAuctionBidItemInfo', 'GetAuctionBrowseItemInfo'}) do "
+            "_G[name] = _G[name] or function() end end "
+            "GetSellMoneyType = GetSellMoneyType or function() return 1 end");
+        Run("GetAuctionHistoryItemNums = function() return 9 end "
+            "GetAuctionHistoryItemInfo = function(i) "
+            "return 'Traveller\\'s Breeches', '', 0, 0, 'Tobin the Trader', 'Tobin the Trader', 'copper', 99999, 12, "
+            "31 end "
+            "AuctionFrame:Show() MenuBar_OnUpdate() AuctionFrame_ShowTab('SALES') AuctionFrame_ShowHistory(true)");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the auction's history at " << scale;
+        Draw().Save("auction-" + std::to_string(int(scale * 10)));
+        Run("AuctionFrame_ShowHistory(false) AuctionFrame:Hide()");
+
+        // What the first material of a recipe is, and how much of it the bag and the bank hold.
+        Run("CraftFrame:Show() MenuBar_OnUpdate() CraftFrameMaterialNote:SetText('|cffffffffCopper Ore|r: 40 in bag, "
+            "120 in bank')");
+        EXPECT_THAT(TextsThatRunOut(), testing::IsEmpty()) << "the craft's material at " << scale;
+        Draw().Save("craft-" + std::to_string(int(scale * 10)));
+        Run("CraftFrameMaterialNote:SetText('') CraftFrame:Hide()");
 
         // The bag's pages of the account's goods and the rented page, beside its title.
         Run("BagFrame:Show() BagFrame_GoodsFirst = 0 BagFrame_ShowGoods()");

@@ -216,7 +216,9 @@ function AuctionFrame_ShowHistory(shown)
     if i <= known then
       local name, _, _, _, first, second, kind, price, month, day = GetAuctionHistoryItemInfo(i)
       if name then
-        line = month .. "/" .. day .. "  " .. name .. ": " .. first .. " to " .. second .. " for " .. Money(kind, price)
+        -- Every line is of the item in the sale's place or of the row chosen, which the window shows: the line
+        -- leaves its name out, so that the longest names of the two players and the price fit the window's width.
+        line = month .. "/" .. day .. "  " .. first .. " to " .. second .. " for " .. Money(kind, price)
       end
       if i == 3 and known > 3 then line = line .. "  (" .. known - 3 .. " more)" end
     end

@@ -193,6 +193,12 @@ local function PlaceOpened(frame)
       CascadeStep[name] = step
     end
   end
+  -- At a large interface scale a window whose place would take it past the screen's right or lower edge moves in
+  -- just far enough to be whole on the screen, as far as it fits.
+  local screenWidth = (parent:GetRight() - origin) / scale
+  local screenHeight = (parent:GetBottom() - parent:GetTop()) / scale
+  x = math.max(0, math.min(x, screenWidth - width))
+  y = math.max(0, math.min(y, screenHeight - frame:GetHeight()))
   frame:ClearAllAnchors()
   frame:SetAnchor("TOPLEFT", "TOPLEFT", parent, x, y)
 end

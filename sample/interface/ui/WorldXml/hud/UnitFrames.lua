@@ -107,7 +107,8 @@ function UnitFrame_Update(frame, unit)
   local levelText = level and ("Level " .. level) or ""
   local service = unit == "target" and TargetServiceText()
   if service then
-    levelText = "|cff80e0ff" .. service .. "|r  " .. levelText
+    -- A long name leaves no room for both: the service is what the player came for, and the tooltip names the level.
+    levelText = "|cff80e0ff" .. service .. "|r"
   elseif UnitIsPlayer(unit) then
     levelText = levelText .. " " .. (UnitClass(unit) or "")
   end

@@ -5,6 +5,11 @@
 
 NOVICE_GUIDE_WELCOME = 200
 local STEPS = 4
+-- Where the second step stands, below the controls' lines or, before any is used, right below the first step, and
+-- the height of each step's row.
+local STEPS_BELOW_CONTROLS = 88
+local STEPS_BELOW_FIRST = 56
+local STEP_ROW = 22
 local FIRST_STEP_FLAG = 1
 -- Elder Maren, and the light by her house: where on the meadow it stands, which way it faces and its key.
 local ELDER = 110001
@@ -109,6 +114,13 @@ function NoviceGuide_Refresh()
     end
   end
   NoviceGuideFrameControls:SetText(#names > 0 and ("Used: " .. table.concat(names, ", ")) or "")
+  -- The controls' two lines stand under the first step once a control is used; until then the steps close up.
+  local top = #names > 0 and STEPS_BELOW_CONTROLS or STEPS_BELOW_FIRST
+  for step = 2, STEPS do
+    local line = getglobal("NoviceGuideFrameStep" .. step)
+    line:ClearAllAnchors()
+    line:SetAnchor("TOPLEFT", "TOPLEFT", NoviceGuideFrame, 12, top + (step - 2) * STEP_ROW)
+  end
   if current then
     NoviceGuideFrameStatus:SetText("")
   else
