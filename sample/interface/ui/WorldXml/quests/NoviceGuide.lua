@@ -10,6 +10,7 @@ local STEPS = 4
 local STEPS_BELOW_CONTROLS = 88
 local STEPS_BELOW_FIRST = 56
 local STEP_ROW = 22
+local stepsTop = STEPS_BELOW_CONTROLS
 local FIRST_STEP_FLAG = 1
 -- Elder Maren, and the light by her house: where on the meadow it stands, which way it faces and its key.
 local ELDER = 110001
@@ -116,10 +117,13 @@ function NoviceGuide_Refresh()
   NoviceGuideFrameControls:SetText(#names > 0 and ("Used: " .. table.concat(names, ", ")) or "")
   -- The controls' two lines stand under the first step once a control is used; until then the steps close up.
   local top = #names > 0 and STEPS_BELOW_CONTROLS or STEPS_BELOW_FIRST
-  for step = 2, STEPS do
-    local line = getglobal("NoviceGuideFrameStep" .. step)
-    line:ClearAllAnchors()
-    line:SetAnchor("TOPLEFT", "TOPLEFT", NoviceGuideFrame, 12, top + (step - 2) * STEP_ROW)
+  if top ~= stepsTop then
+    stepsTop = top
+    for step = 2, STEPS do
+      local line = getglobal("NoviceGuideFrameStep" .. step)
+      line:ClearAllAnchors()
+      line:SetAnchor("TOPLEFT", "TOPLEFT", NoviceGuideFrame, 12, top + (step - 2) * STEP_ROW)
+    end
   end
   if current then
     NoviceGuideFrameStatus:SetText("")
