@@ -113,19 +113,19 @@ protected:
             return CountIn(screen, 512 - 60, kShopTop + 8, 512 + 60, kShopTop + 34, kTitleColor, 40) > 30;
         };
         const std::uint32_t begun = platform::TickMs();
-        std::optional<ScreenDump> shop;
+        WaitedScreen shop;
         do {
             ASSERT_TRUE(display.Key("Escape"));
             const auto menu = WaitForScreen("game menu", [](const ScreenDump& screen) {
                 return ColorAround(screen, 512, kMenuAppearanceY, 0x3A5680) > 200;
             });
-            if (!menu || ColorAround(*menu, 512, kMenuAppearanceY, 0x3A5680) <= 200)
+            if (!menu.has_value() || ColorAround(*menu, 512, kMenuAppearanceY, 0x3A5680) <= 200)
                 continue;
             ClickAt(512, kMenuAppearanceY);
             shop = WaitForScreen("appearance shop", shopShown);
-        } while ((!shop || !shopShown(*shop)) && platform::TickMs() - begun < kStepMs);
+        } while ((!shop.has_value() || !shopShown(*shop)) && platform::TickMs() - begun < kStepMs);
         KeepPicture("appearance shop");
-        ASSERT_TRUE(shop && shopShown(*shop)) << Log();
+        ASSERT_TRUE(shop.has_value() && shopShown(*shop)) << Log();
     }
 
     /// Presses a button of the shop until the server has had one more packet of the id, then waits for the line
@@ -136,7 +136,7 @@ protected:
         EXPECT_TRUE(PressUntilHeard(x, y, packetId, before)) << Log();
         const auto answered =
             WaitForScreen("answered", [](const ScreenDump& screen) { return StatusPixels(screen) > 20; });
-        EXPECT_TRUE(answered && StatusPixels(*answered) > 20) << "the shop tells of its answer";
+        EXPECT_TRUE(answered.has_value() && StatusPixels(*answered) > 20) << "the shop tells of its answer";
         const std::vector<ByteBuffer> sent = Sent(packetId);
         return sent.empty() ? ByteBuffer() : sent.back();
     }
@@ -169,18 +169,18 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetReshapesTheBodyAndPaintsTheHorse)
     const auto red = [](const ScreenDump& screen) { return RedDyePixels(screen) > 20; };
     ClickAt(kRedX, kSwatchY);
     auto dyed = WaitForScreen("red dye", red);
-    if (!dyed || !red(*dyed)) {
+    if (!dyed.has_value() || !red(*dyed)) {
         ClickAt(kRedX, kSwatchY);
         dyed = WaitForScreen("red dye again", red);
     }
     KeepPicture("red dye");
-    ASSERT_TRUE(dyed && red(*dyed)) << "the helmet's line shows the red dye";
+    ASSERT_TRUE(dyed.has_value() && red(*dyed)) << "the helmet's line shows the red dye";
     // Undone, the line is the worn white again; red once more, and a blue trim.
     ClickAt(kUndoDyeX, kUndoDyeY);
     const auto undone = WaitForScreen("dye undone", [&](const ScreenDump& screen) { return !red(screen); });
-    EXPECT_TRUE(undone && !red(*undone)) << "the dye is undone";
+    EXPECT_TRUE(undone.has_value() && !red(*undone)) << "the dye is undone";
     ClickAt(kRedX, kSwatchY);
-    ASSERT_TRUE(WaitForScreen("red dye once more", red));
+    ASSERT_TRUE(ComesToShow("red dye once more", red));
     ClickAt(kDyePartX, kDyePartY);
     platform::SleepMs(300);
     ClickAt(kBlueX, kSwatchY);
@@ -221,7 +221,7 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetReshapesTheBodyAndPaintsTheHorse)
     display.MoveMouse(kLeft + 900, kTop + 700);
     const auto worn = WaitForScreen("red helmet", [&](const ScreenDump& screen) { return redHelmet(screen) > 80; });
     KeepPicture("red helmet");
-    EXPECT_TRUE(worn && redHelmet(*worn) > 80) << "the figure's helmet in the world is red";
+    EXPECT_TRUE(worn.has_value() && redHelmet(*worn) > 80) << "the figure's helmet in the world is red";
 
     // The shop's other button opens the horse's colours beside the bag. Its place refuses an empty hand.
     ASSERT_NO_FATAL_FAILURE(OpenTheShop());
@@ -234,7 +234,7 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetReshapesTheBodyAndPaintsTheHorse)
     const auto refused =
         WaitForScreen("no horse held", [](const ScreenDump& screen) { return WarningPixels(screen) > 30; });
     KeepPicture("no horse held");
-    EXPECT_TRUE(refused && WarningPixels(*refused) > 30) << "only a horse goes there";
+    EXPECT_TRUE(refused.has_value() && WarningPixels(*refused) > 30) << "only a horse goes there";
 
     // The horse, picked up from the bag, goes in its place, and its brown coat shows; the shop's red takes its place.
     const auto coat = [](const ScreenDump& screen, std::uint32_t color) {
@@ -252,11 +252,11 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetReshapesTheBodyAndPaintsTheHorse)
     const auto placed =
         WaitForScreen("horse placed", [&](const ScreenDump& screen) { return coat(screen, kHorseCoat) > 200; });
     KeepPicture("horse placed");
-    ASSERT_TRUE(placed && coat(*placed, kHorseCoat) > 200) << "the horse's coat shows";
+    ASSERT_TRUE(placed.has_value() && coat(*placed, kHorseCoat) > 200) << "the horse's coat shows";
     ClickAt(kCoatRedX, kCoatRedY);
     const auto chosen =
         WaitForScreen("red coat", [&](const ScreenDump& screen) { return coat(screen, 0xFF0000) > 200; });
-    EXPECT_TRUE(chosen && coat(*chosen, 0xFF0000) > 200) << "the coat takes the red";
+    EXPECT_TRUE(chosen.has_value() && coat(*chosen, 0xFF0000) > 200) << "the coat takes the red";
 
     // Painted, the coat is red, the other three colours as they were, for the horse's place in the bag.
     ASSERT_TRUE(PressUntilHeard(kPaintX, kPaintY, 895, 0)) << Log();
@@ -275,15 +275,15 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetReshapesTheBodyAndPaintsTheHorse)
                coat(screen, 0xFF0000) > 200;
     });
     KeepPicture("horse painted");
-    EXPECT_TRUE(painted) << "the shop's answer, and the painted coat";
+    EXPECT_TRUE(painted.Shown()) << "the shop's answer, and the painted coat";
     // Escape closes the windows in front, the bag and the horse's colours, one after the other.
-    std::optional<ScreenDump> closed;
-    for (int press = 0; press < 2 && !(closed && !horseShown(*closed)); ++press) {
+    WaitedScreen closed;
+    for (int press = 0; press < 2 && !(closed.has_value() && !horseShown(*closed)); ++press) {
         ASSERT_TRUE(display.Key("Escape"));
         closed = WaitForScreen(
             "horse colours closed", [&](const ScreenDump& screen) { return !horseShown(screen); }, 3000);
     }
-    EXPECT_TRUE(closed && !horseShown(*closed)) << "Escape closes the horse's colours";
+    EXPECT_TRUE(closed.has_value() && !horseShown(*closed)) << "Escape closes the horse's colours";
 }
 
 TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
@@ -304,12 +304,12 @@ TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
     };
     ASSERT_TRUE(display.Key("period"));
     auto shop = WaitForScreen("body shop", shopShown);
-    if (!shop || !shopShown(*shop)) {
+    if (!shop.has_value() || !shopShown(*shop)) {
         ASSERT_TRUE(display.Key("period"));
         shop = WaitForScreen("body shop again", shopShown);
     }
     KeepPicture("body shop");
-    ASSERT_TRUE(shop && shopShown(*shop)) << Log();
+    ASSERT_TRUE(shop.has_value() && shopShown(*shop)) << Log();
     EXPECT_GT(TextAround(*shop, kBodyLeft + 150, kBodyTop + 356, 130, 8), 60) << "the line of prices";
 
     // Bought with nothing new, the shop refuses, and a warning says so.
@@ -322,7 +322,7 @@ TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
     const auto warned =
         WaitForScreen("nothing to buy", [](const ScreenDump& screen) { return WarningPixels(screen) > 30; });
     KeepPicture("nothing to buy");
-    EXPECT_TRUE(warned && WarningPixels(*warned) > 30) << "the shop's refusal is shown";
+    EXPECT_TRUE(warned.has_value() && WarningPixels(*warned) > 30) << "the shop's refusal is shown";
 
     // The second hair and face are tried on at once: streaks through the hair, paint under the eyes.
     const auto streaks = [](const ScreenDump& screen) {
@@ -334,7 +334,8 @@ TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
     const auto streaked =
         WaitForScreen("streaked hair", [&](const ScreenDump& screen) { return streaks(screen) > streaksBefore + 10; });
     KeepPicture("streaked hair");
-    EXPECT_TRUE(streaked && streaks(*streaked) > streaksBefore + 10) << "the figure's hair takes the streaks";
+    EXPECT_TRUE(streaked.has_value() && streaks(*streaked) > streaksBefore + 10)
+        << "the figure's hair takes the streaks";
     ClickAt(BodyStyleX(2), kBodyFaceY);
     ClickAt(BodySwatchX(1), kBodyHairColorY);
     ClickAt(BodySwatchX(2), kBodySkinY);
@@ -371,7 +372,7 @@ TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
                        kFacePaintColor, 40) > 3;
     });
     KeepPicture("bought");
-    ASSERT_TRUE(bought);
+    ASSERT_TRUE(bought.Shown());
     EXPECT_TRUE(answered(*bought)) << "the shop tells of its answer";
     EXPECT_GT(red(*bought, kBodyFigure), 60) << "the shop's figure has red hair";
     EXPECT_GT(red(*bought, kFigure), 150) << "the player's figure in the world has red hair";
@@ -397,7 +398,7 @@ TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
     // Escape closes the shop.
     ASSERT_TRUE(display.Key("Escape"));
     const auto closed = WaitForScreen("body shop closed", [&](const ScreenDump& screen) { return !shopShown(screen); });
-    EXPECT_TRUE(closed && !shopShown(*closed)) << "Escape closes the body shop";
+    EXPECT_TRUE(closed.has_value() && !shopShown(*closed)) << "Escape closes the body shop";
 }
 
 TEST_F(AppearanceTest, TheTravellerIsInspectedWithItsNameAndGear)
@@ -437,7 +438,7 @@ TEST_F(AppearanceTest, TheTravellerIsInspectedWithItsNameAndGear)
     };
     const auto window = WaitForScreen("inspect window", shown);
     KeepPicture("inspect window");
-    ASSERT_TRUE(window && shown(*window)) << "the window shows the traveller's name";
+    ASSERT_TRUE(window.has_value() && shown(*window)) << "the window shows the traveller's name";
     // The robe and the staff: two rows of the window hold an icon, the third none.
     const auto iconPixels = [](const ScreenDump& screen, int row) {
         const int top = kInspectTop + 44 + 34 * row;
@@ -459,7 +460,7 @@ TEST_F(AppearanceTest, TheTravellerIsInspectedWithItsNameAndGear)
     const auto tooltip = WaitForScreen("inspect tooltip",
                                        [&](const ScreenDump& screen) { return tooltipPanel(screen) > before + 3000; });
     KeepPicture("inspect tooltip");
-    ASSERT_TRUE(tooltip);
+    ASSERT_TRUE(tooltip.Shown());
     EXPECT_GT(tooltipPanel(*tooltip), before + 3000) << "the staff's tooltip";
 }
 

@@ -160,7 +160,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     // "auction" opens the house's window with the bag beside it.
     SayUntilHeard("auction");
     const auto open = WaitForScreen("auction", [](const ScreenDump& screen) { return AuctionPanel(screen) > 60000; });
-    ASSERT_TRUE(open && AuctionPanel(*open) > 60000) << "the auction window" << Log();
+    ASSERT_TRUE(open.has_value() && AuctionPanel(*open) > 60000) << "the auction window" << Log();
 
     // A search by the empty name asks for everything: any type, level, choice and kind.
     ASSERT_TRUE(ClickUntilServer(AuctionX(250), AuctionY(76), 1,
@@ -180,7 +180,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
         return ColorAround(screen, kRowIconX, RowY(0), kPotionColor) > 30 &&
                ColorAround(screen, kRowIconX, RowY(2), kSwordColor) > 20;
     });
-    ASSERT_TRUE(listed);
+    ASSERT_TRUE(listed.has_value());
     EXPECT_GT(ColorAround(*listed, kRowIconX, RowY(0), kPotionColor), 30) << "the first result, a potion";
     EXPECT_GT(ColorAround(*listed, kRowIconX, RowY(2), kSwordColor), 20) << "the third, a sword";
     KeepPicture("auction-page");
@@ -202,7 +202,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     const auto second = WaitForScreen("auction-second-page", [](const ScreenDump& screen) {
         return ColorAround(screen, kRowIconX, RowY(0), kSwordColor) > 20;
     });
-    ASSERT_TRUE(second);
+    ASSERT_TRUE(second.has_value());
     EXPECT_GT(ColorAround(*second, kRowIconX, RowY(0), kSwordColor), 20) << "the second page's first row";
     KeepPicture("auction-second-page");
     // A new search starts again at the first view.
@@ -218,7 +218,8 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     const auto first = WaitForScreen("auction-first-again", [](const ScreenDump& screen) {
         return ColorAround(screen, kRowIconX, RowY(0), kPotionColor) > 30;
     });
-    ASSERT_TRUE(first && ColorAround(*first, kRowIconX, RowY(0), kPotionColor) > 30) << "back on the first view";
+    ASSERT_TRUE(first.has_value() && ColorAround(*first, kRowIconX, RowY(0), kPotionColor) > 30)
+        << "back on the first view";
 
     // A bid of 45 on the first potion, which stands at 40: a twentieth more is 42.
     ASSERT_TRUE(SelectRow(0)) << "the first row selected";
@@ -252,7 +253,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     const auto bought = WaitForScreen("auction-bought", [&](const ScreenDump& screen) {
         return ColorAround(screen, PlaceX(pelt - 60), PlaceY(pelt - 60), kPeltColor) > 30;
     });
-    ASSERT_TRUE(bought && ColorAround(*bought, PlaceX(pelt - 60), PlaceY(pelt - 60), kPeltColor) > 30)
+    ASSERT_TRUE(bought.has_value() && ColorAround(*bought, PlaceX(pelt - 60), PlaceY(pelt - 60), kPeltColor) > 30)
         << "the pelts in the bag";
     // The bought lot leaves the list: the sword below it comes up into its row, and the count of the rest still
     // fills two pages.
@@ -260,7 +261,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
         return ColorAround(screen, kRowIconX, RowY(1), kSwordColor) > 20;
     });
     KeepPicture("auction-closed-up");
-    ASSERT_TRUE(closedUp && ColorAround(*closedUp, kRowIconX, RowY(1), kSwordColor) > 20) << "no blank row";
+    ASSERT_TRUE(closedUp.has_value() && ColorAround(*closedUp, kRowIconX, RowY(1), kSwordColor) > 20) << "no blank row";
     {
         const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kWorldFontHeight, kLeft, kTop);
         ASSERT_TRUE(text.Ok());
@@ -279,7 +280,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     const auto slot = WaitForScreen("auction-slot", [](const ScreenDump& screen) {
         return ColorAround(screen, AuctionX(32), AuctionY(446), kPotionColor) > 30;
     });
-    ASSERT_TRUE(slot && ColorAround(*slot, AuctionX(32), AuctionY(446), kPotionColor) > 30)
+    ASSERT_TRUE(slot.has_value() && ColorAround(*slot, AuctionX(32), AuctionY(446), kPotionColor) > 30)
         << "the potions in the sell slot";
     KeepPicture("auction-slot");
     ASSERT_TRUE(TypeIntoEmpty(kPriceField, "30")) << "the price typed";
@@ -301,7 +302,8 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     const auto selling = WaitForScreen("auction-selling", [](const ScreenDump& screen) {
         return ColorAround(screen, kRowIconX, RowY(0), kPotionColor) > 30;
     });
-    ASSERT_TRUE(selling && ColorAround(*selling, kRowIconX, RowY(0), kPotionColor) > 30) << "the sale on the sales tab";
+    ASSERT_TRUE(selling.has_value() && ColorAround(*selling, kRowIconX, RowY(0), kPotionColor) > 30)
+        << "the sale on the sales tab";
     KeepPicture("auction-selling");
 
     // Twenty gold for the same price.
@@ -335,7 +337,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
         << "the closing";
     const auto closed =
         WaitForScreen("auction-closed", [](const ScreenDump& screen) { return AuctionPanel(screen) < 20000; });
-    ASSERT_TRUE(closed && AuctionPanel(*closed) < 20000) << "the window closed";
+    ASSERT_TRUE(closed.has_value() && AuctionPanel(*closed) < 20000) << "the window closed";
 }
 
 TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
@@ -343,7 +345,7 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
     IntoTheWorld();
     SayUntilHeard("auction");
     const auto open = WaitForScreen("auction", [](const ScreenDump& screen) { return AuctionPanel(screen) > 60000; });
-    ASSERT_TRUE(open && AuctionPanel(*open) > 60000) << "the auction window" << Log();
+    ASSERT_TRUE(open.has_value() && AuctionPanel(*open) > 60000) << "the auction window" << Log();
 
     // Back from "All", the type goes round to the last the house names, Goods, and its kind to Pelts; the search
     // asks for those, and finds the ten lots of pelts, in one page.
@@ -359,7 +361,7 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
                ColorAround(screen, kRowIconX, RowY(1), kPeltColor) > 30 &&
                InBox(screen, kFound, kGreyTextColor, 40) > 40;
     });
-    ASSERT_TRUE(pelts) << Log();
+    ASSERT_TRUE(pelts.has_value()) << Log();
     EXPECT_GT(ColorAround(*pelts, kRowIconX, RowY(0), kPeltColor), 30) << "pelts first";
     EXPECT_GT(ColorAround(*pelts, kRowIconX, RowY(1), kPeltColor), 30) << "pelts in the second row too";
     EXPECT_LT(ColorAround(*pelts, kRowIconX, RowY(0), kPotionColor), 5) << "no potion first";
@@ -398,7 +400,7 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
         return InBox(screen, kHistoryLines, kTextColor, 40) > 150;
     };
     const auto history = WaitForScreen("auction-history", historyShown);
-    ASSERT_TRUE(history && historyShown(*history)) << "the past prices shown" << Log();
+    ASSERT_TRUE(history.has_value() && historyShown(*history)) << "the past prices shown" << Log();
 
     // A bid on them counts on the bids tab's button.
     const auto counted = [this](const char* name) {
@@ -414,7 +416,7 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
                         noBids) > 5;
     };
     const auto bidCounted = WaitForScreen("auction-bid-counted", recounted);
-    ASSERT_TRUE(bidCounted && recounted(*bidCounted)) << "Bids (1) on its tab";
+    ASSERT_TRUE(bidCounted.has_value() && recounted(*bidCounted)) << "Bids (1) on its tab";
 
     // On the sales tab: runestones are sold, priced in runestones, as the house allows both.
     ASSERT_TRUE(ClickUntilShown(AuctionX(276), AuctionY(46), "auction-sales", [](const ScreenDump& screen) {
@@ -447,7 +449,7 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
                CountIn(screen, AuctionX(218), RowY(0) - 8, AuctionX(364), RowY(0) + 8, kGoldTextColor, 60) > 30;
     };
     const auto selling = WaitForScreen("auction-selling-runes", listed);
-    ASSERT_TRUE(selling && listed(*selling)) << "the sale listed with its price";
+    ASSERT_TRUE(selling.has_value() && listed(*selling)) << "the sale listed with its price";
     KeepPicture("auction-selling-runes");
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().auction.sales.empty();
@@ -464,7 +466,7 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
     const auto dialog = WaitForScreen("lottery", [](const ScreenDump& screen) {
         return CountIn(screen, 16, 88, 16 + 314, 88 + 290, kPanelColor, 12) > 40000;
     });
-    ASSERT_TRUE(dialog && CountIn(*dialog, 16, 88, 16 + 314, 88 + 290, kPanelColor, 12) > 40000) << Log();
+    ASSERT_TRUE(dialog.has_value() && CountIn(*dialog, 16, 88, 16 + 314, 88 + 290, kPanelColor, 12) > 40000) << Log();
     // A chosen number's button stays lit; one click more would take it back, so each is clicked until it shows.
     for (const int number : {17, 3, 12, 1, 8}) {
         const int index = number - 1;
@@ -498,7 +500,7 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
     const auto inBag = WaitForScreen("lottery-ticket", [&](const ScreenDump& screen) {
         return ColorAround(screen, PlaceX(ticket - 60), PlaceY(ticket - 60), kTicketColor) > 30;
     });
-    ASSERT_TRUE(inBag && ColorAround(*inBag, PlaceX(ticket - 60), PlaceY(ticket - 60), kTicketColor) > 30)
+    ASSERT_TRUE(inBag.has_value() && ColorAround(*inBag, PlaceX(ticket - 60), PlaceY(ticket - 60), kTicketColor) > 30)
         << "the ticket in the bag";
 
     // The draw, and then the prize dialog, into whose slot the ticket goes. The prize dialog stands where the ticket
@@ -513,7 +515,7 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
     const auto alone = WaitForScreen("lottery-prize-alone", [](const ScreenDump& screen) {
         return CountIn(screen, 16, 88 + 256, 16 + 314, 88 + 286, kPanelColor, 12) < 500;
     });
-    ASSERT_TRUE(alone);
+    ASSERT_TRUE(alone.has_value());
     EXPECT_LT(CountIn(*alone, 16, 88 + 256, 16 + 314, 88 + 286, kPanelColor, 12), 500)
         << "no ticket dialog below the prize dialog";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
@@ -524,12 +526,14 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
     const auto prize = WaitForScreen("lottery-prize", [](const ScreenDump& screen) {
         return CountIn(screen, 16, 88, 16 + 314, 88 + 250, kPanelColor, 12) > 30000;
     });
-    ASSERT_TRUE(prize && CountIn(*prize, 16, 88, 16 + 314, 88 + 250, kPanelColor, 12) > 30000) << "the prize dialog";
+    ASSERT_TRUE(prize.has_value() && CountIn(*prize, 16, 88, 16 + 314, 88 + 250, kPanelColor, 12) > 30000)
+        << "the prize dialog";
     ASSERT_TRUE(MoveFromBag(ticket - 60, 16 + 32, 88 + 156, kTicketColor)) << "the ticket into the prize slot";
     const auto placed = WaitForScreen("lottery-slot", [](const ScreenDump& screen) {
         return ColorAround(screen, 16 + 32, 88 + 156, kTicketColor) > 30;
     });
-    ASSERT_TRUE(placed && ColorAround(*placed, 16 + 32, 88 + 156, kTicketColor) > 30) << "the ticket in the slot";
+    ASSERT_TRUE(placed.has_value() && ColorAround(*placed, 16 + 32, 88 + 156, kTicketColor) > 30)
+        << "the ticket in the slot";
     KeepPicture("lottery-prize");
 
     // Four of its numbers are drawn: one combination of four, worth 500 gold.

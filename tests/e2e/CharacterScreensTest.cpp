@@ -165,7 +165,7 @@ protected:
     bool DialogShown()
     {
         const auto screen = WaitForScreen("dialog", DialogOnScreen);
-        return screen && DialogOnScreen(*screen);
+        return screen.has_value() && DialogOnScreen(*screen);
     }
 
     /// The screen once the figure's part of it stays the same for a moment: the camera has come to rest.
@@ -189,7 +189,7 @@ protected:
     {
         const auto gone = [](const ScreenDump& screen) { return !DialogOnScreen(screen); };
         const auto screen = WaitForScreen("no-dialog", gone);
-        return screen && gone(*screen);
+        return screen.has_value() && gone(*screen);
     }
 };
 
@@ -210,12 +210,12 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
                20;
     };
     const auto listed = WaitForScreen("listed", deleting);
-    ASSERT_TRUE(listed && deleting(*listed)) << "Brenna's deletion in red\n" << Log();
+    ASSERT_TRUE(listed.has_value() && deleting(*listed)) << "Brenna's deletion in red\n" << Log();
     ASSERT_TRUE(ChooseAndPress(2, kRecoverX, kChoiceRowY, 225));
     const auto recover = PacketsOf(225);
     EXPECT_EQ(At<std::int32_t>(recover.front(), 4), kBrenna);
     const auto kept = WaitForScreen("recovered", [&deleting](const ScreenDump& screen) { return !deleting(screen); });
-    EXPECT_TRUE(kept && !deleting(*kept)) << "Brenna is no longer being deleted";
+    EXPECT_TRUE(kept.has_value() && !deleting(*kept)) << "Brenna is no longer being deleted";
 
     // Turn around shows the figure's other side.
     ClickAt(kListCentreX, RowY(1));
@@ -295,7 +295,7 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
     };
     const auto minutes =
         WaitForScreen("locked-minutes", [&](const ScreenDump& screen) { return readLock(screen).ReadsFirst(); });
-    ASSERT_TRUE(minutes);
+    ASSERT_TRUE(minutes.has_value());
     EXPECT_TRUE(readLock(*minutes).ReadsFirst()) << readLock(*minutes).Describe(lines);
     std::fprintf(stderr, "[play] the lock's line:%s\n", readLock(*minutes).Describe(lines).c_str());
     ASSERT_TRUE(display.Key("Return"));
@@ -311,7 +311,7 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
                        sample::interface::ui_colors::kField & 0xFFFFFF, 6) > 2000;
     };
     const auto renaming = WaitForScreen("renaming", renameShown);
-    ASSERT_TRUE(renaming && renameShown(*renaming)) << "the rename box";
+    ASSERT_TRUE(renaming.has_value() && renameShown(*renaming)) << "the rename box";
     KeepPicture("rename");
     TypeInto(kRenameNameX, kRenameNameY, "Aldric");
     ASSERT_TRUE(display.Key("Return"));
@@ -319,10 +319,10 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(PacketsOf(240).back().data()) + 8), "Aldric");
     const auto refused =
         WaitForScreen("name-taken", [&renameShown](const ScreenDump& screen) { return !renameShown(screen); });
-    ASSERT_TRUE(refused && !renameShown(*refused)) << "the taken name's refusal over the rename box";
+    ASSERT_TRUE(refused.has_value() && !renameShown(*refused)) << "the taken name's refusal over the rename box";
     ASSERT_TRUE(display.Key("Return"));
     const auto again = WaitForScreen("rename-again", renameShown);
-    ASSERT_TRUE(again && renameShown(*again)) << "the rename box again";
+    ASSERT_TRUE(again.has_value() && renameShown(*again)) << "the rename box again";
     ClickAt(kRenameNameX, kRenameNameY);
     ASSERT_TRUE(display.Key("End"));
     for (int letter = 0; letter < 6; ++letter)
@@ -342,7 +342,7 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
     })) << "the realm keeps the new name: asked for \""
         << reinterpret_cast<const char*>(PacketsOf(240).back().data()) + 8 << "\" in " << CountOf(240);
     const auto renamed = WaitForScreen("renamed", [](const ScreenDump& screen) { return !DialogOnScreen(screen); });
-    EXPECT_TRUE(renamed && !DialogOnScreen(*renamed)) << "the rename box closes";
+    EXPECT_TRUE(renamed.has_value() && !DialogOnScreen(*renamed)) << "the rename box closes";
 
     // A new character: the second face, the third skin, the second hair colour, a larger head, turned round and
     // seen close up, and the name that the realm keeps for the account.
@@ -351,7 +351,7 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
         return CountIn(screen, kLookLeft, kLookTop, kLookLeft + 290, kLookTop + 590, kPanelColor, 6) > 100000;
     };
     const auto creating = WaitForScreen("creating", looks);
-    ASSERT_TRUE(creating && looks(*creating)) << "the look panel";
+    ASSERT_TRUE(creating.has_value() && looks(*creating)) << "the look panel";
     platform::SleepMs(1000);
     const auto faceBefore = Screen("face-before");
     ASSERT_TRUE(faceBefore);

@@ -144,7 +144,7 @@ protected:
         for (int attempt = 0; attempt < 3; ++attempt) {
             ClickAt(x, kTabY);
             display.MoveMouse(kLeft + 700, kTop + 600);
-            if (const auto screen = WaitForScreen("tab", shown); screen && shown(*screen))
+            if (const auto screen = WaitForScreen("tab", shown); screen.has_value() && shown(*screen))
                 return true;
         }
         return false;
@@ -160,7 +160,7 @@ protected:
     bool Showing(const char* name, const std::function<bool(const ScreenDump&)>& shows, std::uint32_t limitMs = kStepMs)
     {
         const auto screen = WaitForScreen(name, shows, limitMs);
-        return screen && shows(*screen);
+        return screen.has_value() && shows(*screen);
     }
 };
 
@@ -170,7 +170,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     ASSERT_TRUE(display.Key("c"));
     const auto opened =
         WaitForScreen("character", [](const ScreenDump& screen) { return CharacterPanel(screen) > 20000; });
-    ASSERT_TRUE(opened && CharacterPanel(*opened) > 20000) << "C opens the character window";
+    ASSERT_TRUE(opened.has_value() && CharacterPanel(*opened) > 20000) << "C opens the character window";
     KeepPicture("character-gear");
 
     // The titles: the owned ones in light letters, the one still to earn greyed, five rows.
@@ -205,9 +205,9 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     const auto labelled =
         WaitForScreen("title-label", [&](const ScreenDump& screen) { return LabelPixels(screen) > unlabelled + 100; });
     KeepPicture("character-title-chosen");
-    ASSERT_TRUE(labelled && LabelPixels(*labelled) > unlabelled + 100)
+    ASSERT_TRUE(labelled.has_value() && LabelPixels(*labelled) > unlabelled + 100)
         << "the title shows over the head: " << unlabelled << " label pixels before, "
-        << (labelled ? LabelPixels(*labelled) : 0) << " after";
+        << (labelled.has_value() ? LabelPixels(*labelled) : 0) << " after";
     platform::SleepMs(1000);
     const auto requests = Sent(PG_RoleValue_CtoL_SetTitleRequest::kPGId);
     ASSERT_EQ(requests.size(), 1u) << "one title request for two clicks";
@@ -225,7 +225,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     const auto figure = WaitForScreen("preview", [](const ScreenDump& screen) {
         return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 120, kPreviewBottom, kFigureTunicColor, 40) > 100;
     });
-    EXPECT_TRUE(figure &&
+    EXPECT_TRUE(figure.has_value() &&
                 CountIn(*figure, kPanelLeft, kPanelTop, kPanelLeft + 120, kPreviewBottom, kFigureTunicColor, 40) > 100)
         << "the player's figure in the preview";
     EXPECT_LT(ColorAround(*Screen("no-tunic"), PartX(kTorsoCell), kPartY, kBlueTunicColor), 20)
@@ -243,7 +243,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     const Box preview{kPanelLeft, kPanelTop, kPanelLeft + 120, kPreviewBottom};
     const auto dressed =
         WaitForScreen("preview dressed", [&](const ScreenDump& screen) { return clothIn(screen, preview) > 100; });
-    ASSERT_TRUE(dressed && clothIn(*dressed, preview) > 100) << "the preview figure wears the blue tunic";
+    ASSERT_TRUE(dressed.has_value() && clothIn(*dressed, preview) > 100) << "the preview figure wears the blue tunic";
     const int bareInWorld = clothIn(*dressed, kWorldFigure);
     const auto unsaved = Screen("unsaved");
     ASSERT_TRUE(unsaved);
@@ -269,12 +269,12 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
         return CountIn(screen, kEditState.left, kEditState.top, kEditState.right, kEditState.bottom, kGoldTextColor,
                        50) < 5;
     });
-    ASSERT_TRUE(savedScreen) << "the edit no longer shows as unsaved";
+    ASSERT_TRUE(savedScreen.has_value()) << "the edit no longer shows as unsaved";
     // The zone dresses the player's figure in the world in the saved page.
     const auto worldDressed = WaitForScreen(
         "world dressed", [&](const ScreenDump& screen) { return clothIn(screen, kWorldFigure) > bareInWorld + 300; });
     KeepPicture("character-wardrobe-saved");
-    ASSERT_TRUE(worldDressed && clothIn(*worldDressed, kWorldFigure) > bareInWorld + 300)
+    ASSERT_TRUE(worldDressed.has_value() && clothIn(*worldDressed, kWorldFigure) > bareInWorld + 300)
         << "the player's figure in the world wears the tunic: " << bareInWorld << " blue pixels before";
 
     // With nothing held, a click on the chest's cell chooses it for the dyes, and the red swatch dyes the tunic, as
@@ -289,7 +289,8 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     EXPECT_LT(dyeLine(*savedScreen), 5) << "the tunic had no dye";
     const auto dyed = WaitForScreen("dyed", [&](const ScreenDump& screen) { return dyeLine(screen) > 20; });
     KeepPicture("character-wardrobe-dyed");
-    ASSERT_TRUE(dyed && dyeLine(*dyed) > 20) << "the line over the swatches in the chest's new red" << Log();
+    ASSERT_TRUE(dyed.has_value() && dyeLine(*dyed) > 20)
+        << "the line over the swatches in the chest's new red" << Log();
     // The preview's tunic turns red at once, before anything is saved; the figure in the world stays blue.
     const auto redIn = [](const ScreenDump& screen, const Box& box) {
         return CountIn(screen, box.left, box.top, box.right, box.bottom, 0xFF0000, 60);
@@ -299,9 +300,10 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
         return redIn(screen, preview) > 300 && clothIn(screen, preview) < blueInPreview / 4;
     };
     const auto previewDyed = WaitForScreen("preview dyed", redPreview);
-    ASSERT_TRUE(previewDyed && redPreview(*previewDyed))
-        << "the preview's tunic in red: " << (previewDyed ? redIn(*previewDyed, preview) : 0) << " red pixels, "
-        << (previewDyed ? clothIn(*previewDyed, preview) : 0) << " blue ones, " << blueInPreview << " blue before";
+    ASSERT_TRUE(previewDyed.has_value() && redPreview(*previewDyed))
+        << "the preview's tunic in red: " << (previewDyed.has_value() ? redIn(*previewDyed, preview) : 0)
+        << " red pixels, " << (previewDyed.has_value() ? clothIn(*previewDyed, preview) : 0) << " blue ones, "
+        << blueInPreview << " blue before";
     EXPECT_EQ(redIn(*savedScreen, preview), 0) << "no red on the preview before the dye";
     const int blueInWorld = clothIn(*previewDyed, kWorldFigure);
     EXPECT_GT(blueInWorld, bareInWorld + 300) << "the world keeps the saved blue until the dye is saved";
@@ -321,10 +323,10 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     };
     const auto worldDyed = WaitForScreen("world dyed", redWorld);
     KeepPicture("character-wardrobe-dye-saved");
-    ASSERT_TRUE(worldDyed && redWorld(*worldDyed))
-        << "the figure in the world in the red tunic: " << (worldDyed ? redIn(*worldDyed, kWorldFigure) : 0)
+    ASSERT_TRUE(worldDyed.has_value() && redWorld(*worldDyed))
+        << "the figure in the world in the red tunic: " << (worldDyed.has_value() ? redIn(*worldDyed, kWorldFigure) : 0)
         << " red pixels; " << blueInWorld << " blue pixels before, "
-        << (worldDyed ? clothIn(*worldDyed, kWorldFigure) : 0) << " after";
+        << (worldDyed.has_value() ? clothIn(*worldDyed, kWorldFigure) : 0) << " after";
 
     // Wearing page 2 goes out at once, as no page was asked for before, and the chest's cell then shows page 2,
     // which has no tunic. Going back to page 1 at once waits out the two seconds since the last page request.
@@ -381,7 +383,8 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     ASSERT_TRUE(PressUntilHeard(kBuyYesX, kBuyYesY, PG_Other_CtoL_ClientActionRequest::kPGId, 2));
     const auto tooDear = WaitForScreen(
         "tier-refused", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > linesBeforeRefusal + 30; });
-    EXPECT_TRUE(tooDear && SystemTextPixels(*tooDear) > linesBeforeRefusal + 30) << "the refusal in the chat";
+    EXPECT_TRUE(tooDear.has_value() && SystemTextPixels(*tooDear) > linesBeforeRefusal + 30)
+        << "the refusal in the chat";
 
     // Suit page 8 asks for the account's password first, and sends nothing until the zone takes it: a wrong one is
     // said in red and asked for again; once the right one is taken, the same purchase goes out.
@@ -394,7 +397,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     ASSERT_TRUE(ClickUntilShown(PageX(8), kPageY, "buy-tier-8", buyAsks)) << "the box that offers suit page 8";
     ClickAt(kBuyYesX, kBuyYesY);
     const auto passwordAsk = WaitForScreen("password-asked", passwordAsked);
-    ASSERT_TRUE(passwordAsk && passwordAsked(*passwordAsk) && !wrongSaid(*passwordAsk))
+    ASSERT_TRUE(passwordAsk.has_value() && passwordAsked(*passwordAsk) && !wrongSaid(*passwordAsk))
         << "the password is asked for" << Log();
     EXPECT_EQ(Sent(PG_Other_CtoL_ClientActionRequest::kPGId).size(), 3u) << "nothing bought yet";
     const std::size_t passwordChecks = CountOf(PG_Other_CtoL_PasswordCheck::kPGId);
@@ -407,7 +410,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     })) << "the zone is asked";
     const auto passwordRefused = WaitForScreen("password-wrong", wrongSaid);
     KeepPicture("password-wrong");
-    ASSERT_TRUE(passwordRefused && wrongSaid(*passwordRefused) && passwordAsked(*passwordRefused))
+    ASSERT_TRUE(passwordRefused.has_value() && wrongSaid(*passwordRefused) && passwordAsked(*passwordRefused))
         << "a wrong password is said" << Log();
     TypeInto(512, kPasswordFieldY, "pw");
     ClickAt(kPasswordOkayX, kPasswordButtonsY);
@@ -418,7 +421,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     })) << "the zone is asked again";
     const auto passwordTaken =
         WaitForScreen("password-taken", [&](const ScreenDump& screen) { return !passwordAsked(screen); });
-    ASSERT_TRUE(passwordTaken && !passwordAsked(*passwordTaken));
+    ASSERT_TRUE(passwordTaken.has_value() && !passwordAsked(*passwordTaken));
     platform::SleepMs(1000);
     ASSERT_TRUE(ClickUntilShown(PageX(8), kPageY, "buy-tier-8-again", buyAsks));
     ASSERT_TRUE(PressUntilHeard(kBuyYesX, kBuyYesY, PG_Other_CtoL_ClientActionRequest::kPGId, 3));
@@ -452,7 +455,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
         return CountIn(screen, kPartnerRowX - 100, kPartnerRowY - 9, kPartnerRowX + 100, kPartnerRowY + 9,
                        kButtonTextColor, 30) > 20;
     });
-    ASSERT_TRUE(listed) << "the fox is listed";
+    ASSERT_TRUE(listed.has_value()) << "the fox is listed";
     EXPECT_EQ(Looks().partners1, std::vector<std::int32_t>{id::kFoxPartner});
     KeepPicture("character-partners");
 
@@ -465,7 +468,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     })) << "the fox stands in the world";
     const auto called = WaitForScreen(
         "partner-called", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > linesBeforeCall + 30; });
-    ASSERT_TRUE(called);
+    ASSERT_TRUE(called.has_value());
     EXPECT_GT(SystemTextPixels(*called), linesBeforeCall + 30) << "the call's line in the chat";
     KeepPicture("partner-called");
 
@@ -507,7 +510,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     KeepPicture("scroll-asks");
     ClickAt(kScrollKeepX, kScrollAnswerY);
     const auto kept = WaitForScreen("scroll-kept", [&asks](const ScreenDump& screen) { return !asks(screen); });
-    ASSERT_TRUE(kept && !asks(*kept)) << "Keep it closes the box";
+    ASSERT_TRUE(kept.has_value() && !asks(*kept)) << "Keep it closes the box";
     EXPECT_TRUE(Sent(PG_Other_CtoL_TitleItemUse::kPGId).empty()) << "a kept scroll is not used";
     ASSERT_TRUE(ClickUntilShown(kScrollX, kScrollY, "scroll-asks-again", asks));
     const auto experienceBefore = Looks().titleExperience;
@@ -533,7 +536,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     Press(kCheckTitlesX, kCheckTitlesY);
     const auto refused = WaitForScreen(
         "checked-again", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > chatBefore + 30; });
-    EXPECT_TRUE(refused && SystemTextPixels(*refused) > chatBefore + 30) << "the refusal in the chat";
+    EXPECT_TRUE(refused.has_value() && SystemTextPixels(*refused) > chatBefore + 30) << "the refusal in the chat";
     EXPECT_EQ(Count(PG_Other_CtoL_ClientActionRequest::kPGId), static_cast<std::ptrdiff_t>(kBought + 1))
         << "no second title check";
 
@@ -547,7 +550,7 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     ASSERT_TRUE(display.Key("c"));
     const auto opened =
         WaitForScreen("character", [](const ScreenDump& screen) { return CharacterPanel(screen) > 20000; });
-    ASSERT_TRUE(opened && CharacterPanel(*opened) > 20000) << "C opens the character window";
+    ASSERT_TRUE(opened.has_value() && CharacterPanel(*opened) > 20000) << "C opens the character window";
     // The empty main hand shows the dim picture of what goes there.
     constexpr int kMainHandX = kCharacterLeft + 55 + 18;
     constexpr int kMainHandY = kCharacterTop + 346 + 18;
@@ -593,7 +596,7 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     const auto headNamed = WaitForScreen(
         "empty head tooltip", [&](const ScreenDump& screen) { return besideWindow(screen) > tooltipBefore + 600; });
     KeepPicture("empty head tooltip");
-    EXPECT_TRUE(headNamed && besideWindow(*headNamed) > tooltipBefore + 600) << "the empty head's tooltip";
+    EXPECT_TRUE(headNamed.has_value() && besideWindow(*headNamed) > tooltipBefore + 600) << "the empty head's tooltip";
     display.MoveMouse(kLeft + 700, kTop + 600);
 
     // On the right, the tool's place is named "Tool", a short word beside "Talisman" and "Adornment" below it.
@@ -607,9 +610,9 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
         const auto shown =
             WaitForScreen(picture, [&](const ScreenDump& screen) { return besideWindow(screen) > empty + 600; });
         KeepPicture(picture);
-        EXPECT_TRUE(before && shown && besideWindow(*shown) > empty + 600) << picture;
+        EXPECT_TRUE(before && shown.has_value() && besideWindow(*shown) > empty + 600) << picture;
         // The tooltip is as wide as the name it holds: its panel grows with the name.
-        return before && shown ? besideWindow(*shown) - empty : 0;
+        return before && shown.has_value() ? besideWindow(*shown) - empty : 0;
     };
     const int tool = tooltipSize("empty tool tooltip", 300, 188);
     const int adornment = tooltipSize("empty adornment tooltip", 300, 264);
@@ -630,19 +633,19 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     const auto named =
         WaitForScreen("chest line", [&](const ScreenDump& screen) { return lineText(screen) > before + 40; });
     KeepPicture("chest line");
-    EXPECT_TRUE(named && lineText(*named) > before + 40) << "the line names the vest and its wear";
+    EXPECT_TRUE(named.has_value() && lineText(*named) > before + 40) << "the line names the vest and its wear";
 
     // The pointer on the values tells the points, good and evil, the resistances and the skills beside the window.
     display.MoveMouse(kLeft + 700, kTop + 600);
     const auto noTooltip =
         WaitForScreen("no values tooltip", [&](const ScreenDump& screen) { return besideWindow(screen) < 1000; });
-    ASSERT_TRUE(noTooltip && besideWindow(*noTooltip) < 1000) << "no tooltip beside the window";
+    ASSERT_TRUE(noTooltip.has_value() && besideWindow(*noTooltip) < 1000) << "no tooltip beside the window";
     const int panelBefore = besideWindow(*noTooltip);
     Hover(kCharacterLeft + 62 + 100, kCharacterTop + 114 + 120);
     const auto points = WaitForScreen(
         "values tooltip", [&](const ScreenDump& screen) { return besideWindow(screen) > panelBefore + 5000; });
     KeepPicture("values tooltip");
-    EXPECT_TRUE(points && besideWindow(*points) > panelBefore + 5000) << "the points' tooltip";
+    EXPECT_TRUE(points.has_value() && besideWindow(*points) > panelBefore + 5000) << "the points' tooltip";
     display.MoveMouse(kLeft + 700, kTop + 600);
 
     // A right click on the empty main hand wears the first piece in the bag that fits it and that a warrior can use.
@@ -704,15 +707,15 @@ TEST_F(CharacterPlay, TheOptionsAreKeptBySaveAndTakenBackByLoad)
         return CountIn(screen, kKept.left, kKept.top, kKept.right, kKept.bottom, 0x80FF80, 50);
     };
     const auto box = [](const ScreenDump& screen) { return screen.At(kLeft + kBoxX, kTop + kBoxY) & 0xFFFFFF; };
-    std::optional<ScreenDump> options;
-    for (int attempt = 0; attempt < 3 && !(options && optionsShown(*options)); ++attempt) {
+    WaitedScreen options;
+    for (int attempt = 0; attempt < 3 && !(options.has_value() && optionsShown(*options)); ++attempt) {
         ASSERT_TRUE(display.Key("Escape"));
         platform::SleepMs(500);
         ClickAt(512, kMenuOptionsY);
         display.MoveMouse(kLeft + 900, kTop + 600);
         options = WaitForScreen("options", optionsShown, 10000);
     }
-    ASSERT_TRUE(options && optionsShown(*options)) << "the options window";
+    ASSERT_TRUE(options.has_value() && optionsShown(*options)) << "the options window";
     const std::uint32_t kept = box(*options);
 
     // The pointer on Folders tells, beside the window, the three folders where the settings are kept and the
@@ -725,7 +728,8 @@ TEST_F(CharacterPlay, TheOptionsAreKeptBySaveAndTakenBackByLoad)
     const auto folders = WaitForScreen(
         "folders", [&](const ScreenDump& screen) { return besideOptions(screen) > beforeFolders + 3000; });
     KeepPicture("options folders");
-    ASSERT_TRUE(folders && besideOptions(*folders) > beforeFolders + 3000) << "the folders' tooltip" << Log();
+    ASSERT_TRUE(folders.has_value() && besideOptions(*folders) > beforeFolders + 3000)
+        << "the folders' tooltip" << Log();
     // Under its gold title, a white line or more for each of the three folders.
     int whiteLines = 0;
     bool inLine = false;
@@ -738,7 +742,7 @@ TEST_F(CharacterPlay, TheOptionsAreKeptBySaveAndTakenBackByLoad)
     display.MoveMouse(kLeft + 900, kTop + 600);
     const auto noFolders = WaitForScreen(
         "folders gone", [&](const ScreenDump& screen) { return besideOptions(screen) < beforeFolders + 500; });
-    ASSERT_TRUE(noFolders && besideOptions(*noFolders) < beforeFolders + 500) << "it goes with the pointer";
+    ASSERT_TRUE(noFolders.has_value() && besideOptions(*noFolders) < beforeFolders + 500) << "it goes with the pointer";
 
     // Save keeps the options as they are; the box changes as it is clicked, and Load takes it back to the kept ones.
     ClickAt(kSaveX, kButtonsY);
@@ -746,14 +750,14 @@ TEST_F(CharacterPlay, TheOptionsAreKeptBySaveAndTakenBackByLoad)
     display.MoveMouse(kLeft + 900, kTop + 600);
     const auto changed =
         WaitForScreen("option changed", [&](const ScreenDump& screen) { return !Near(box(screen), kept, 30); });
-    ASSERT_TRUE(changed && !Near(box(*changed), kept, 30)) << "the box is clicked";
+    ASSERT_TRUE(changed.has_value() && !Near(box(*changed), kept, 30)) << "the box is clicked";
     ClickAt(kLoadX, kButtonsY);
     display.MoveMouse(kLeft + 900, kTop + 600);
     const auto loaded = WaitForScreen("options loaded", [&](const ScreenDump& screen) {
         return Near(box(screen), kept, 30) && keptLine(screen) > 20;
     });
     KeepPicture("options loaded");
-    ASSERT_TRUE(loaded && Near(box(*loaded), kept, 30)) << "Load takes the box back";
+    ASSERT_TRUE(loaded.has_value() && Near(box(*loaded), kept, 30)) << "Load takes the box back";
     EXPECT_GT(keptLine(*loaded), 20) << "and says so";
 
     // Clicked again and saved, the option is in the settings file: titles are shown always, where they were not.

@@ -55,13 +55,13 @@ protected:
         const auto menu = [](const ScreenDump& screen) {
             return ColorAround(screen, 512, kMenuConsoleY, 0x3A5680) > 200;
         };
-        std::optional<ScreenDump> shown;
+        WaitedScreen shown;
         // A first Escape may close a window that the world opened with the player's arrival.
-        for (int tries = 0; tries < 4 && !(shown && menu(*shown)); ++tries) {
+        for (int tries = 0; tries < 4 && !(shown.has_value() && menu(*shown)); ++tries) {
             ASSERT_TRUE(display.Key("Escape"));
             shown = WaitForScreen("game menu", menu, kStepMs / 4);
         }
-        ASSERT_TRUE(shown && menu(*shown)) << "the game menu" << Log();
+        ASSERT_TRUE(shown.has_value() && menu(*shown)) << "the game menu" << Log();
         const auto console = ClickUntilShown(512, kMenuConsoleY, name,
                                              [](const ScreenDump& screen) { return ConsoleTitle(screen) > 40; });
         ASSERT_TRUE(console) << "the console" << Log();
@@ -103,7 +103,7 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
         << Log();
     const auto ran =
         WaitForScreen("console-ran", [](const ScreenDump& screen) { return LineColor(screen, 1, kTypedColor) > 40; });
-    ASSERT_TRUE(ran && LineColor(*ran, 1, kTypedColor) > 40) << "the line shows" << Log();
+    ASSERT_TRUE(ran.has_value() && LineColor(*ran, 1, kTypedColor) > 40) << "the line shows" << Log();
 
     // A line that does not compile: its error comes back in red below it.
     RunLine("Roll(");
@@ -111,7 +111,7 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
         return LineColor(screen, 2, kTypedColor) > 20 && LineColor(screen, 3, kErrorColor) > 40;
     });
     KeepPicture("console-error");
-    ASSERT_TRUE(failed && LineColor(*failed, 3, kErrorColor) > 40) << "the error shows in red" << Log();
+    ASSERT_TRUE(failed.has_value() && LineColor(*failed, 3, kErrorColor) > 40) << "the error shows in red" << Log();
 
     // Look says what a name holds: a widget and whether it shows; a name that holds nothing is an error.
     ClickAt(kInputX, kInputY);
@@ -119,14 +119,14 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
     ClickAt(kLookX, kButtonsY);
     const auto looked =
         WaitForScreen("console-look", [](const ScreenDump& screen) { return LineColor(screen, 4, kAnswerColor) > 40; });
-    ASSERT_TRUE(looked && LineColor(*looked, 4, kAnswerColor) > 40) << "the widget's answer" << Log();
+    ASSERT_TRUE(looked.has_value() && LineColor(*looked, 4, kAnswerColor) > 40) << "the widget's answer" << Log();
     ASSERT_NO_FATAL_FAILURE(ClearTheBox("GameMenuFrame"));
     ASSERT_TRUE(display.Type("NoSuchName"));
     ClickAt(kLookX, kButtonsY);
     const auto missing = WaitForScreen("console-missing",
                                        [](const ScreenDump& screen) { return LineColor(screen, 5, kErrorColor) > 40; });
     KeepPicture("console-missing");
-    ASSERT_TRUE(missing && LineColor(*missing, 5, kErrorColor) > 40) << "the missing name's error" << Log();
+    ASSERT_TRUE(missing.has_value() && LineColor(*missing, 5, kErrorColor) > 40) << "the missing name's error" << Log();
 
     // More lines than the console holds: the newest show, the last at the bottom.
     ASSERT_NO_FATAL_FAILURE(ClearTheBox("NoSuchName"));
@@ -139,7 +139,7 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
     };
     const auto scrolled = WaitForScreen("console-scrolled", full);
     KeepPicture("console-scrolled");
-    ASSERT_TRUE(scrolled && full(*scrolled)) << "eleven red lines, the newest at the bottom" << Log();
+    ASSERT_TRUE(scrolled.has_value() && full(*scrolled)) << "eleven red lines, the newest at the bottom" << Log();
 
     // The window made larger and back: the console says how large the screen is now, in its last line.
     const std::string window = display.WindowOf(*process, folder.Path("windows.txt"));
@@ -151,13 +151,13 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
     const auto resized = WaitForScreen("console-resized", [](const ScreenDump& screen) {
         return LineColor(screen, 11, kAnswerColor) > 40 && LineColor(screen, 10, kAnswerColor) > 40;
     });
-    ASSERT_TRUE(resized && LineColor(*resized, 11, kAnswerColor) > 40) << "the screen's size" << Log();
+    ASSERT_TRUE(resized.has_value() && LineColor(*resized, 11, kAnswerColor) > 40) << "the screen's size" << Log();
 
     // Close closes it.
     ClickAt(kCloseX, kButtonsY);
     const auto closed =
         WaitForScreen("console-closed", [](const ScreenDump& screen) { return ConsoleTitle(screen) == 0; });
-    ASSERT_TRUE(closed && ConsoleTitle(*closed) == 0) << "Close closes the console";
+    ASSERT_TRUE(closed.has_value() && ConsoleTitle(*closed) == 0) << "Close closes the console";
 
     // The lines run are kept when the player leaves the world, and the console says so when it opens again; Escape
     // closes it.
@@ -178,11 +178,11 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
         return LineColor(screen, 1, kAnswerColor) > 40 && LineColor(screen, 2, kTypedColor) < 10;
     });
     KeepPicture("console-kept");
-    ASSERT_TRUE(kept && LineColor(*kept, 1, kAnswerColor) > 40) << "the kept lines" << Log();
+    ASSERT_TRUE(kept.has_value() && LineColor(*kept, 1, kAnswerColor) > 40) << "the kept lines" << Log();
     ASSERT_TRUE(display.Key("Escape"));
     const auto escaped =
         WaitForScreen("console-escaped", [](const ScreenDump& screen) { return ConsoleTitle(screen) == 0; });
-    EXPECT_TRUE(escaped && ConsoleTitle(*escaped) == 0) << "Escape closes the console";
+    EXPECT_TRUE(escaped.has_value() && ConsoleTitle(*escaped) == 0) << "Escape closes the console";
 }
 
 int PaneColor(const ScreenDump& screen, std::uint32_t color, int tolerance)
@@ -224,7 +224,7 @@ TEST_F(ConsolePlay, ThePacketLinesPaneShowsWhatTheClientMakesOfTheChatRoomsAnswe
     const auto line = WaitForScreen(
         "packet line", [](const ScreenDump& screen) { return PaneColor(screen, kFirstKindColor, 40) > 40; });
     KeepPicture("packet line");
-    ASSERT_TRUE(line && PaneColor(*line, kFirstKindColor, 40) > 40) << "the join's line in red" << Log();
+    ASSERT_TRUE(line.has_value() && PaneColor(*line, kFirstKindColor, 40) > 40) << "the join's line in red" << Log();
 
     // The pane closes with the console.
     ClickAt(kCloseX, kButtonsY);
@@ -233,7 +233,7 @@ TEST_F(ConsolePlay, ThePacketLinesPaneShowsWhatTheClientMakesOfTheChatRoomsAnswe
                std::abs(PaneColor(screen, kPanelColor, 12) - PaneColor(*before, kPanelColor, 12)) < 2000;
     };
     const auto closed = WaitForScreen("console closed", paneGone);
-    EXPECT_TRUE(closed && paneGone(*closed)) << "the pane went with the console";
+    EXPECT_TRUE(closed.has_value() && paneGone(*closed)) << "the pane went with the console";
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
     // A click on the copper vein chooses it, and the next mines it: two more ore each time the bar has run, and the
     // player goes on mining until the crafting begins.
     const auto vein = WaitForScreen("vein", [](const ScreenDump& screen) { return VeinOnScreen(screen).has_value(); });
-    ASSERT_TRUE(vein && VeinOnScreen(*vein)) << "the vein stands in view";
+    ASSERT_TRUE(vein.has_value() && VeinOnScreen(*vein)) << "the vein stands in view";
     KeepPicture("craft-vein");
     const Box at = *VeinOnScreen(*vein);
     ASSERT_TRUE(ClickUnitUntilSent(at.CentreX(), (at.top + at.bottom) / 2, 1600)) << "the vein is asked for" << Log();
@@ -120,13 +120,13 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
     display.MoveMouse(kLeft + 512, kTop + 200);
     display.Key("j");
     const auto open = WaitForScreen("craft", [](const ScreenDump& screen) { return CraftPanel(screen) > 40000; });
-    ASSERT_TRUE(open);
+    ASSERT_TRUE(open.has_value());
     EXPECT_GT(CraftPanel(*open), 40000) << "the crafting window" << Log();
     display.Click(kLeft + kFirstRecipeX, kTop + kFirstRecipeY);
     const auto chosen = WaitForScreen("craft-chosen", [](const ScreenDump& screen) {
         return ColorAround(screen, kProductIconX, kProductIconY, kIngotColor) > 60;
     });
-    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(chosen.has_value());
     EXPECT_GT(ColorAround(*chosen, kProductIconX, kProductIconY, kIngotColor), 60) << "the ingot to make";
     KeepPicture("craft-chosen");
 
@@ -160,7 +160,7 @@ TEST_F(CraftPlay, ACategoryOfRecipesWhatItsMaterialIsAndLinksToTheChat)
         return CraftPanel(screen) > 40000 && CountIn(screen, kCategory.left, kCategory.top, kCategory.right,
                                                      kCategory.bottom, kGoldTextColor, 60) > 10;
     });
-    ASSERT_TRUE(open && CraftPanel(*open) > 40000) << "the crafting window" << Log();
+    ASSERT_TRUE(open.has_value() && CraftPanel(*open) > 40000) << "the crafting window" << Log();
     const int all =
         CountIn(*open, kCategory.left, kCategory.top, kCategory.right, kCategory.bottom, kGoldTextColor, 60);
     EXPECT_GT(all, 10) << "all recipes shown";
@@ -239,7 +239,7 @@ TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
     display.Key("j");
     const auto before =
         WaitForScreen("craft-one-recipe", [](const ScreenDump& screen) { return CraftPanel(screen) > 40000; });
-    ASSERT_TRUE(before);
+    ASSERT_TRUE(before.has_value());
     const int emptyRow = SecondRecipeRow(*before);
     display.Key("j");
     WaitForScreen("craft-closed", [](const ScreenDump& screen) { return CraftPanel(screen) < 20000; });
@@ -249,7 +249,7 @@ TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
     const auto store = WaitForScreen("recipe-store", [](const ScreenDump& screen) {
         return CountIn(screen, kStoreLeft, kStoreTop, kStoreLeft + 280, kStoreTop + 250, kPanelColor, 12) > 30000;
     });
-    ASSERT_TRUE(store) << "the recipe seller's list" << Log();
+    ASSERT_TRUE(store.has_value()) << "the recipe seller's list" << Log();
     KeepPicture("recipe-store");
     ASSERT_TRUE(
         ClickUntilServer(kFirstOfferX, kFirstOfferY, 1,
@@ -265,7 +265,7 @@ TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
     const auto after = WaitForScreen("craft-two-recipes", [emptyRow](const ScreenDump& screen) {
         return CraftPanel(screen) > 30000 && SecondRecipeRow(screen) < emptyRow / 2;
     });
-    ASSERT_TRUE(after);
+    ASSERT_TRUE(after.has_value());
     EXPECT_LT(SecondRecipeRow(*after), emptyRow / 2) << "the learned recipe is listed" << Log();
     KeepPicture("craft-learned");
 }
@@ -311,7 +311,7 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
     const auto plate = WaitForScreen(
         "plate", [](const ScreenDump& screen) { return PanelIn(screen, kRuneLeft, kRuneTop, 210, 260) > 30000; });
-    ASSERT_TRUE(plate);
+    ASSERT_TRUE(plate.has_value());
     EXPECT_GT(PanelIn(*plate, kRuneLeft, kRuneTop, 210, 260), 30000) << "the exchange plate" << Log();
     // The meadow's own starting things come first in the bag, then the ore and the stones of clearing, then the
     // three mails.
@@ -350,14 +350,14 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
     SayUntilHeard("fusion");
     const auto fusion = WaitForScreen(
         "fusion", [](const ScreenDump& screen) { return PanelIn(screen, kFusionLeft, kFusionTop, 260, 290) > 30000; });
-    ASSERT_TRUE(fusion);
+    ASSERT_TRUE(fusion.has_value());
     EXPECT_GT(PanelIn(*fusion, kFusionLeft, kFusionTop, 260, 290), 30000) << "the fusion-stone trade";
     KeepPicture("rune-fusion");
     display.MoveMouse(kLeft + 512, kTop + 200);
     display.Key("shift+j");
     const auto draw = WaitForScreen(
         "draw", [](const ScreenDump& screen) { return PanelIn(screen, kDrawLeft, kRuneTop, 280, 280) > 40000; });
-    ASSERT_TRUE(draw);
+    ASSERT_TRUE(draw.has_value());
     EXPECT_GT(PanelIn(*draw, kDrawLeft, kRuneTop, 280, 280), 40000) << "the draw-rune window";
     KeepPicture("rune-draw");
 }

@@ -65,7 +65,7 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     // "!dialog" has the Elder ask, with Yes and No. What the player says shows over his head for a while.
     SayUntilHeard("!dialog");
     const auto asked = WaitForScreen("dialog", [](const ScreenDump& screen) { return Dialog(screen) > 20000; });
-    ASSERT_TRUE(asked && Dialog(*asked) > 20000) << "the question" << Log();
+    ASSERT_TRUE(asked.has_value() && Dialog(*asked) > 20000) << "the question" << Log();
     EXPECT_GT(TextAround(*asked, 512, kDialogTop + 38, 120, 14), 30) << "its text";
     EXPECT_GT(ButtonWord(*asked, kYesX), 10) << "Yes";
     EXPECT_GT(ButtonWord(*asked, kNoX), 10) << "No";
@@ -87,7 +87,7 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     // The player's own bubble ends before the answer, so that the next one is the Elder's.
     const auto quiet =
         WaitForScreen("no-bubble", [](const ScreenDump& screen) { return !Bubbles(screen).has_value(); });
-    ASSERT_TRUE(quiet && !Bubbles(*quiet)) << "the player's bubble ends" << Log();
+    ASSERT_TRUE(quiet.has_value() && !Bubbles(*quiet)) << "the player's bubble ends" << Log();
 
     // No is the second answer: the server hears choice 1, and the dialog goes.
     constexpr int kSelect = PG_Other_CtoL_DialogSelect::kPGId;
@@ -103,7 +103,7 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     EXPECT_EQ(answers[0], (ByteBuffer{0x59, 0x03, 0, 0, 1, 0, 0, 0}));
     const auto closed =
         WaitForScreen("dialog-answered", [](const ScreenDump& screen) { return Dialog(screen) < 2000; });
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(closed.Shown());
     EXPECT_LT(Dialog(*closed), 2000) << "the dialog closed";
 
     // The Elder says it in a bubble over her head, straight ahead: above the middle of the view, not at its foot where
@@ -115,7 +115,7 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
                TextAround(screen, box->CentreX(), (box->top + box->bottom) / 2, 60, 10) > 10;
     };
     const auto said = WaitForScreen("elder-bubble", overTheElder);
-    ASSERT_TRUE(said);
+    ASSERT_TRUE(said.Shown());
     const std::optional<Box> bubble = Bubbles(*said);
     ASSERT_TRUE(bubble) << "the Elder's bubble" << Log();
     KeepPicture("elder-bubble");
@@ -125,13 +125,13 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     EXPECT_GT(TextAround(*said, bubble->CentreX(), (bubble->top + bubble->bottom) / 2, 60, 10), 10) << "its words";
     const auto ended =
         WaitForScreen("elder-bubble-ended", [](const ScreenDump& screen) { return !Bubbles(screen).has_value(); });
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(ended.Shown());
     EXPECT_FALSE(Bubbles(*ended)) << "the bubble ends";
 
     // "!ok" tells something with one button; it answers 0, once.
     SayUntilHeard("!ok");
     const auto told = WaitForScreen("message", [](const ScreenDump& screen) { return Dialog(screen) > 20000; });
-    ASSERT_TRUE(told && Dialog(*told) > 20000) << "the message" << Log();
+    ASSERT_TRUE(told.has_value() && Dialog(*told) > 20000) << "the message" << Log();
     EXPECT_GT(ButtonWord(*told, 512), 10) << "its one button";
     EXPECT_EQ(ButtonWord(*told, kYesX - 20), 0) << "no second answer";
     ASSERT_TRUE(ClickUntilServer(512, kAnswersY, 1,
@@ -150,11 +150,11 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     // "!pet" asks about what the pet found, in the same dialog with the pet's two answers; Leave it answers 1 by the
     // pet's way, and the dialog goes.
     const auto noDialog = WaitForScreen("pet-before", [](const ScreenDump& screen) { return Dialog(screen) < 2000; });
-    ASSERT_TRUE(noDialog) << "the message closed";
+    ASSERT_TRUE(noDialog.Shown()) << "the message closed";
     SayUntilHeard("!pet");
     const auto pet = WaitForScreen(
         "pet-dialog", [](const ScreenDump& screen) { return Dialog(screen) > 20000 && ButtonWord(screen, kNoX) > 10; });
-    ASSERT_TRUE(pet) << "the pet's question" << Log();
+    ASSERT_TRUE(pet.Shown()) << "the pet's question" << Log();
     EXPECT_GT(TextAround(*pet, 512, kDialogTop + 38, 120, 14), 30) << "its text";
     EXPECT_GT(ButtonWord(*pet, kYesX), 10) << "Keep it";
     KeepPicture("pet-dialog");
@@ -167,7 +167,7 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
                                  }))
         << "the pet's answer" << Log();
     EXPECT_EQ(Sent(kSelect).back(), (ByteBuffer{0x59, 0x03, 0, 0, 1, 0, 0, 0})) << "Leave it, the second";
-    EXPECT_TRUE(WaitForScreen("pet-answered", [](const ScreenDump& screen) { return Dialog(screen) < 2000; }))
+    EXPECT_TRUE(ComesToShow("pet-answered", [](const ScreenDump& screen) { return Dialog(screen) < 2000; }))
         << "the dialog closed";
 }
 

@@ -68,7 +68,7 @@ TEST_F(GmConfigPlay, TheGmConfigurationKeepsItsChoice)
     // is ticked when the window opens again; unticked and applied, the watcher goes again.
     Say("/gm_config");
     const auto config = WaitForScreen("gm-config", [](const ScreenDump& screen) { return ConfigTitle(screen) > 40; });
-    ASSERT_TRUE(config && ConfigTitle(*config) > 40) << "the GM configuration" << Log();
+    ASSERT_TRUE(config.has_value() && ConfigTitle(*config) > 40) << "the GM configuration" << Log();
     EXPECT_LT(ShowHiddenChecked(*config), 40) << "hidden objects are not shown at first";
     const auto ticked = ClickUntilShown(kShowHiddenX, kShowHiddenY, "gm-config-ticked",
                                         [](const ScreenDump& screen) { return ShowHiddenChecked(screen) > 100; });
@@ -76,16 +76,16 @@ TEST_F(GmConfigPlay, TheGmConfigurationKeepsItsChoice)
     ClickAt(kConfigApplyX, kConfigButtonsY);
     const auto applied =
         WaitForScreen("gm-config-applied", [](const ScreenDump& screen) { return ConfigTitle(screen) == 0; });
-    ASSERT_TRUE(applied && ConfigTitle(*applied) == 0) << "Apply closes it";
+    ASSERT_TRUE(applied.has_value() && ConfigTitle(*applied) == 0) << "Apply closes it";
     const auto seen = WaitForScreen(
         "watcher-seen", [&unseen](const ScreenDump& screen) { return ChangedAtTheWatcher(screen, *unseen) > 800; });
     KeepPicture("watcher-seen");
-    ASSERT_TRUE(seen && ChangedAtTheWatcher(*seen, *unseen) > 800) << "the hidden watcher shows" << Log();
+    ASSERT_TRUE(seen.has_value() && ChangedAtTheWatcher(*seen, *unseen) > 800) << "the hidden watcher shows" << Log();
     Say("/gm_config");
     const auto again = WaitForScreen("gm-config-again", [](const ScreenDump& screen) {
         return ConfigTitle(screen) > 40 && ShowHiddenChecked(screen) > 100;
     });
-    ASSERT_TRUE(again && ShowHiddenChecked(*again) > 100) << "the choice was kept" << Log();
+    ASSERT_TRUE(again.has_value() && ShowHiddenChecked(*again) > 100) << "the choice was kept" << Log();
     KeepPicture("gm-config-again");
     const auto unticked = ClickUntilShown(kShowHiddenX, kShowHiddenY, "gm-config-unticked",
                                           [](const ScreenDump& screen) { return ShowHiddenChecked(screen) < 40; });
@@ -94,13 +94,14 @@ TEST_F(GmConfigPlay, TheGmConfigurationKeepsItsChoice)
     const auto hidden = WaitForScreen("watcher-hidden", [&unseen](const ScreenDump& screen) {
         return ConfigTitle(screen) == 0 && ChangedAtTheWatcher(screen, *unseen) < 100;
     });
-    ASSERT_TRUE(hidden && ChangedAtTheWatcher(*hidden, *unseen) < 100) << "the watcher is hidden again" << Log();
+    ASSERT_TRUE(hidden.has_value() && ChangedAtTheWatcher(*hidden, *unseen) < 100)
+        << "the watcher is hidden again" << Log();
     Say("/gm_config");
-    ASSERT_TRUE(WaitForScreen("gm-config-last", [](const ScreenDump& screen) { return ConfigTitle(screen) > 40; }));
+    ASSERT_TRUE(ComesToShow("gm-config-last", [](const ScreenDump& screen) { return ConfigTitle(screen) > 40; }));
     display.Key("Escape");
     const auto gone =
         WaitForScreen("gm-config-gone", [](const ScreenDump& screen) { return ConfigTitle(screen) == 0; });
-    EXPECT_TRUE(gone && ConfigTitle(*gone) == 0) << "Escape closes it";
+    EXPECT_TRUE(gone.has_value() && ConfigTitle(*gone) == 0) << "Escape closes it";
 }
 
 } // namespace

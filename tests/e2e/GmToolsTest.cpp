@@ -161,7 +161,7 @@ protected:
     {
         const auto shown = WaitForScreen("maintenance window",
                                          [beyond](const ScreenDump& screen) { return TitlePixels(screen) > beyond; });
-        return shown && TitlePixels(*shown) > beyond ? TitlePixels(*shown) : 0;
+        return shown.has_value() && TitlePixels(*shown) > beyond ? TitlePixels(*shown) : 0;
     }
 
     static int EditorTitle(const ScreenDump& screen)
@@ -214,7 +214,7 @@ protected:
             return CountIn(screen, x - 120, y - 8, x + 120, y + 8, kTextColor, 110) > 20;
         };
         const auto asked = WaitForScreen("question", question);
-        ASSERT_TRUE(asked && question(*asked)) << "the editor asks first";
+        ASSERT_TRUE(asked.has_value() && question(*asked)) << "the editor asks first";
         ClickAt(Scaled(420 + 40 + 55), Scaled(360 + 56 + 14));
     }
 
@@ -225,7 +225,7 @@ protected:
         display.MoveMouse(kLeft + 512, kTop + 600);
         const auto seen =
             WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
-        ASSERT_TRUE(seen && UnitHealthBar(*seen)) << "the health bar over the wolf";
+        ASSERT_TRUE(seen.has_value() && UnitHealthBar(*seen)) << "the health bar over the wolf";
         const Box bar = *UnitHealthBar(*seen);
         const std::string modify = "? modify " + std::to_string(ZoneScript::kFighterGItemId);
         const auto asked = [&] {
@@ -259,7 +259,7 @@ protected:
         const auto shown =
             WaitForScreen("object editor", [](const ScreenDump& screen) { return EditorTitle(screen) > 20; });
         KeepPicture("object editor");
-        ASSERT_TRUE(shown && EditorTitle(*shown) > 20) << Log();
+        ASSERT_TRUE(shown.has_value() && EditorTitle(*shown) > 20) << Log();
     }
 
     /// Whether the mode box of that bit shows checked.
@@ -401,13 +401,13 @@ TEST_F(GmToolsTest, TheObjectEditorTurnsAndMovesTheWolfAndEditsItsPath)
     // Picked again, the wolf comes with its path; its waypoint deleted and applied, the path is empty.
     ASSERT_NO_FATAL_FAILURE(PickTheWolf(2));
     const auto loaded = WaitForScreen("path loaded", [](const ScreenDump& screen) { return PathRowShown(screen, 1); });
-    ASSERT_TRUE(loaded && PathRowShown(*loaded, 1)) << "the zone's waypoint shows";
+    ASSERT_TRUE(loaded.has_value() && PathRowShown(*loaded, 1)) << "the zone's waypoint shows";
     KeepPicture("object editor with the zone's path");
     ClickAt(kPathButtonX, PathRowY(0));
     ASSERT_NO_FATAL_FAILURE(AnswerYes());
     const auto removed =
         WaitForScreen("waypoint deleted", [](const ScreenDump& screen) { return !PathRowShown(screen, 1); });
-    ASSERT_TRUE(removed && !PathRowShown(*removed, 1)) << "only the row that adds one is left";
+    ASSERT_TRUE(removed.has_value() && !PathRowShown(*removed, 1)) << "only the row that adds one is left";
     const std::size_t paths = Sent(1252).size();
     ClickAt(kEditorApplyX, kEditorApplyY);
     ASSERT_TRUE(WaitForServer([paths](const sample::ScriptedServer& received, const ZoneScript&) {
@@ -450,7 +450,7 @@ TEST_F(GmToolsTest, TheObjectEditorsMoveHandleDragsTheWolfAcrossTheGround)
     };
     const auto seen = WaitForScreen("move handle", handle);
     KeepPicture("move handle");
-    ASSERT_TRUE(seen && handle(*seen)) << "the red arrow of the move handle by the wolf";
+    ASSERT_TRUE(seen.has_value() && handle(*seen)) << "the red arrow of the move handle by the wolf";
     const Box barBefore = *bar;
     const int pressX = arrow->CentreX() - 4;
     const int pressY = (arrow->top + arrow->bottom) / 2;
@@ -476,7 +476,7 @@ TEST_F(GmToolsTest, TheObjectEditorsMoveHandleDragsTheWolfAcrossTheGround)
         return now && now->CentreX() > barBefore.CentreX() + 40;
     });
     KeepPicture("wolf dragged");
-    ASSERT_TRUE(moved && UnitHealthBar(*moved)) << Log();
+    ASSERT_TRUE(moved.has_value() && UnitHealthBar(*moved)) << Log();
     EXPECT_GT(UnitHealthBar(*moved)->CentreX(), barBefore.CentreX() + 40) << "the wolf's bar follows it to the right";
 
     const std::size_t records = Sent(18).size();
@@ -511,7 +511,7 @@ TEST_F(GmToolsTest, TheObjectEditorTurnsTheWolfRightAndSendsTheAxisModesAndValue
         return bar.has_value();
     };
     const auto first = WaitForScreen("wolf standing", under);
-    ASSERT_TRUE(first && under(*first)) << "the wolf under its health bar";
+    ASSERT_TRUE(first.has_value() && under(*first)) << "the wolf under its health bar";
     platform::SleepMs(1000);
     const auto still = Screen("wolf standing still");
     ASSERT_TRUE(still);
@@ -623,7 +623,7 @@ TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMa
     const auto noBar = [](const ScreenDump& screen) { return !LongestUnitHealthBar(screen).has_value(); };
     const auto gone = WaitForScreen("wolf deleted", noBar);
     KeepPicture("wolf deleted");
-    ASSERT_TRUE(gone && noBar(*gone)) << "no wolf is left in sight";
+    ASSERT_TRUE(gone.has_value() && noBar(*gone)) << "no wolf is left in sight";
 
     // The wolf's object id first: the Delete emptied the boxes, which the editor refuses as it refuses an unknown
     // id, so only a refusal that follows a known id is the answer to the id typed.
@@ -643,11 +643,11 @@ TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMa
     };
     const auto unknown = WaitForScreen("unknown object", refused);
     KeepPicture("unknown object");
-    const auto shownName = unknown ? DatabaseName(*unknown) : std::nullopt;
-    ASSERT_TRUE(unknown && refused(*unknown))
+    const auto shownName = unknown.has_value() ? DatabaseName(*unknown) : std::nullopt;
+    ASSERT_TRUE(unknown.has_value() && refused(*unknown))
         << "the database name is "
         << (shownName ? std::to_string(shownName->right - shownName->left) + " px wide" : "empty")
-        << ", Create dimmed: " << (unknown && CreateDimmed(*unknown));
+        << ", Create dimmed: " << (unknown.has_value() && CreateDimmed(*unknown));
     ClickAt(EditorButtonX(1), kEditorButtonsY);
     platform::SleepMs(1000);
     EXPECT_FALSE(std::ranges::any_of(Commands(), [](const std::string& command) {
@@ -740,7 +740,7 @@ TEST_F(GmToolsTest, TheFlagEditorAddsAndDeletesTheZonesFlags)
         return MarkerText(screen, kGroupNameX, 0) > 20 && MarkerText(screen, kGroupNameX, 1) > 20;
     });
     KeepPicture("flag groups");
-    ASSERT_TRUE(groups && MarkerText(*groups, kGroupNameX, 1) > 20) << "both groups by their names";
+    ASSERT_TRUE(groups.has_value() && MarkerText(*groups, kGroupNameX, 1) > 20) << "both groups by their names";
     EXPECT_LT(MarkerText(*groups, kGroupNameX, 2), 4) << "the row that adds a group has no name yet";
 
     // The trail's three flags, numbered from 0, and a fourth added where the player stands.
@@ -760,7 +760,7 @@ TEST_F(GmToolsTest, TheFlagEditorAddsAndDeletesTheZonesFlags)
     EXPECT_EQ(WordOf(added, 28), 0);
     const auto fourth = [](const ScreenDump& screen) { return MarkerText(screen, kFlagIdX, 3) > 3; };
     const auto four = WaitForScreen("fourth flag", fourth);
-    ASSERT_TRUE(four && fourth(*four)) << "the fourth flag shows";
+    ASSERT_TRUE(four.has_value() && fourth(*four)) << "the fourth flag shows";
     KeepPicture("trail flags");
 
     // The first flag deleted, then the gate's group.
@@ -785,8 +785,8 @@ TEST_F(GmToolsTest, TheFlagEditorAddsAndDeletesTheZonesFlags)
     };
     const auto left = WaitForScreen("gate gone", oneGroup);
     KeepPicture("gate gone");
-    ASSERT_TRUE(left && oneGroup(*left)) << "one group is left: " << MarkerText(*left, kGroupNameX, 0) << ", "
-                                         << MarkerText(*left, kGroupNameX, 1);
+    ASSERT_TRUE(left.has_value() && oneGroup(*left))
+        << "one group is left: " << MarkerText(*left, kGroupNameX, 0) << ", " << MarkerText(*left, kGroupNameX, 1);
 }
 
 TEST_F(GmToolsTest, APlayerReportsToAGameMasterFromTheGameMenu)
@@ -795,12 +795,12 @@ TEST_F(GmToolsTest, APlayerReportsToAGameMasterFromTheGameMenu)
     options.characters = {"Aria"};
     ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     const auto menu = [](const ScreenDump& screen) { return ColorAround(screen, 512, kMenuConsoleY, 0x3A5680) > 200; };
-    std::optional<ScreenDump> opened;
-    for (int tries = 0; tries < 4 && !(opened && menu(*opened)); ++tries) {
+    WaitedScreen opened;
+    for (int tries = 0; tries < 4 && !(opened.has_value() && menu(*opened)); ++tries) {
         ASSERT_TRUE(display.Key("Escape"));
         opened = WaitForScreen("game menu", menu, kStepMs / 4);
     }
-    ASSERT_TRUE(opened && menu(*opened)) << "the game menu" << Log();
+    ASSERT_TRUE(opened.has_value() && menu(*opened)) << "the game menu" << Log();
     const auto title = [](const ScreenDump& screen) {
         return CountIn(screen, kReportLeft + 100, kReportTop + 8, kReportLeft + 320, kReportTop + 34, kTitleColor, 40);
     };
@@ -835,7 +835,7 @@ TEST_F(GmToolsTest, APlayerReportsToAGameMasterFromTheGameMenu)
     const auto went = [&](const ScreenDump& screen) { return status(screen) > 80; };
     const auto thanked = WaitForScreen("report sent", went);
     KeepPicture("gm report sent");
-    EXPECT_TRUE(thanked && went(*thanked)) << "the window says that it went";
+    EXPECT_TRUE(thanked.has_value() && went(*thanked)) << "the window says that it went";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
         return zone.State().gm.reports.size() == 1 && zone.State().gm.reports[0].kind == "Another player";
     }));

@@ -145,7 +145,7 @@ protected:
         const auto loaded = WaitForScreen("the meadow's action bar", [](const ScreenDump& screen) {
             return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
         });
-        ASSERT_TRUE(loaded) << Log();
+        ASSERT_TRUE(loaded.Shown()) << Log();
         SayUntilHeard("!guildhouse");
         ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
             return zoneScript.State().arrivedMs.has_value() && zoneScript.State().guildHouse.inside;
@@ -153,7 +153,7 @@ protected:
             << Log();
         const auto panel =
             WaitForScreen("guild house", [](const ScreenDump& screen) { return GuildHousePanel(screen) > 30000; });
-        ASSERT_TRUE(panel) << "the guild house's panel" << Log();
+        ASSERT_TRUE(panel.Shown()) << "the guild house's panel" << Log();
     }
 
     /// Drags with real mouse moves until the server has the request that the drop sends; a press that a busy
@@ -181,7 +181,7 @@ protected:
             return false;
         const auto changed = [was](const ScreenDump& screen) { return SystemLines(screen) != was; };
         const auto screen = WaitForScreen("system line", changed);
-        return screen && changed(*screen);
+        return screen.has_value() && changed(*screen);
     }
 };
 
@@ -219,7 +219,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     EXPECT_EQ(Sent(kApply).back(), Words({kApply, sample::id::kTimberStyle}));
     const auto bought = WaitForScreen(
         "the timber hall", [&](const ScreenDump& screen) { return StyleText(screen, 1) > timberBefore + 20; });
-    ASSERT_TRUE(bought) << "its row says it is the house's now" << Log();
+    ASSERT_TRUE(bought.Shown()) << "its row says it is the house's now" << Log();
     {
         const std::lock_guard lock(serverLock);
         EXPECT_EQ(zone->State().guildHouse.style, sample::id::kTimberStyle);
@@ -252,7 +252,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     const auto moved = WaitForScreen("moved", [&](const ScreenDump& screen) {
         return RowText(screen, 1) > emptyRow + 30 && RowText(screen, 4) < tableRow - 30;
     });
-    ASSERT_TRUE(moved) << "the table in the second place, the storage empty" << Log();
+    ASSERT_TRUE(moved.Shown()) << "the table in the second place, the storage empty" << Log();
     {
         const std::lock_guard lock(serverLock);
         const auto& pieces = zone->State().guildHouse.furniture;
@@ -276,7 +276,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     const float setAngle = FloatAt(set, 40);
     const auto standing = WaitForScreen(
         "the table stands", [&](const ScreenDump& screen) { return TablePixels(screen) > tableBefore + 150; });
-    ASSERT_TRUE(standing) << "the table in the world: " << tableBefore << " before" << Log();
+    ASSERT_TRUE(standing.Shown()) << "the table in the world: " << tableBefore << " before" << Log();
     KeepPicture("guildhouse-table-set");
 
     // Turn left turns it an eighth of a turn where it stands.
@@ -299,7 +299,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     const auto sentBack = WaitForScreen("sent back", [&](const ScreenDump& screen) {
         return RowText(screen, 4) > tableRow - 10 && TablePixels(screen) < tableBefore + 50;
     });
-    ASSERT_TRUE(sentBack) << "the table in the storage and out of the world" << Log();
+    ASSERT_TRUE(sentBack.Shown()) << "the table in the storage and out of the world" << Log();
     KeepPicture("guildhouse-table-back");
 
     // From the bag: the Guild Bunk in the bag's ninth place (body position 68) dragged onto the chest's place is
@@ -324,9 +324,9 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
         return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) > 20000 &&
                !bagPlaceEmpty(screen, kBunkPlace) && bagPlaceEmpty(screen, kBackPlace);
     });
-    if (!bag)
+    if (!bag.has_value())
         KeepPicture("guildhouse-no-bag");
-    ASSERT_TRUE(bag) << "the bag with the bunk" << Log();
+    ASSERT_TRUE(bag.Shown()) << "the bag with the bunk" << Log();
     KeepPicture("guildhouse-bag");
     const int thirdRow = RowText(*bag, 2);
     constexpr int kPlace = PG_GuildHouses_CtoL_PlaceBagItem::kPGId;
@@ -342,9 +342,9 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     const auto placed = WaitForScreen("the bunk in the house", [&](const ScreenDump& screen) {
         return RowText(screen, 2) > thirdRow + 30 && bagPlaceEmpty(screen, kBunkPlace);
     });
-    if (!placed)
+    if (!placed.has_value())
         KeepPicture("guildhouse-bunk-not-placed");
-    ASSERT_TRUE(placed) << "the third place lists the bunk, the bag's place is empty" << Log();
+    ASSERT_TRUE(placed.Shown()) << "the third place lists the bunk, the bag's place is empty" << Log();
     KeepPicture("guildhouse-bunk-placed");
     {
         const std::lock_guard lock(serverLock);
@@ -361,7 +361,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     const auto outAgain = WaitForScreen("the bunk in the bag", [&](const ScreenDump& screen) {
         return RowText(screen, 2) < thirdRow + 10 && !bagPlaceEmpty(screen, kBackPlace);
     });
-    ASSERT_TRUE(outAgain) << "the third place is empty, the bag holds the bunk" << Log();
+    ASSERT_TRUE(outAgain.Shown()) << "the third place is empty, the bag holds the bunk" << Log();
     KeepPicture("guildhouse-bunk-back");
     {
         const std::lock_guard lock(serverLock);
@@ -374,7 +374,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     // than 5 a day from now on, and Save sends every rank's rights on the page.
     constexpr int kPage = PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId;
     ASSERT_TRUE(PressUntilHeard(kPanelX, kBankY, kPage, 0)) << "Guild Bank";
-    ASSERT_TRUE(WaitForScreen("the bank", [](const ScreenDump& screen) { return SidePanel(screen, 284) > 40000; }))
+    ASSERT_TRUE(ComesToShow("the bank", [](const ScreenDump& screen) { return SidePanel(screen, 284) > 40000; }))
         << Log();
     const auto rightsShown = [](const ScreenDump& screen) {
         return SidePanel(screen, kRightsHeight) > 30000 &&
@@ -386,7 +386,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     ASSERT_TRUE(rights) << "Rights, with rank 1 taking out" << Log();
     KeepPicture("guildhouse-bank-rights");
     ClickAt(kTakeLeft + 8, kTakeTop + 8);
-    ASSERT_TRUE(WaitForScreen("unticked", [](const ScreenDump& screen) { return TakeChecked(screen) < 5; })) << Log();
+    ASSERT_TRUE(ComesToShow("unticked", [](const ScreenDump& screen) { return TakeChecked(screen) < 5; })) << Log();
     ClickAt(kLimitBox.CentreX(), (kLimitBox.top + kLimitBox.bottom) / 2);
     ASSERT_TRUE(display.Type("5"));
     constexpr int kSetConfig = PG_GuildHouses_CtoL_SetStoreConfig::kPGId;
@@ -427,7 +427,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     display.Key("g");
     const auto guild = WaitForScreen("guildhouse-guild-window", guildInFront);
     KeepPicture("guildhouse-guild-window");
-    ASSERT_TRUE(guild && guildInFront(*guild)) << "the guild window over the panel's foot" << Log();
+    ASSERT_TRUE(guild.has_value() && guildInFront(*guild)) << "the guild window over the panel's foot" << Log();
     ASSERT_TRUE(ClickUntilShown(kPanelX, kPanelTop + 20, "guildhouse-panel-clicked", panelInFront))
         << "a click on the panel's title brings it in front";
     KeepPicture("guildhouse-panel-clicked");
@@ -443,17 +443,17 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     };
     const auto panelGone = WaitForScreen("guildhouse-panel-closed", panelClosed);
     KeepPicture("guildhouse-panel-closed");
-    ASSERT_TRUE(panelGone && panelClosed(*panelGone))
+    ASSERT_TRUE(panelGone.has_value() && panelClosed(*panelGone))
         << "Escape closes the panel, not the guild window opened after it: "
-        << (panelGone ? PanelAboveTheGuildWindow(*panelGone) : -1) << " panel pixels left" << Log();
+        << (panelGone.has_value() ? PanelAboveTheGuildWindow(*panelGone) : -1) << " panel pixels left" << Log();
     display.Key("Escape");
     const auto guildClosed = [](const ScreenDump& screen) {
         return GuildWindowBelowThePanel(screen) < 4000 && SidePanel(screen, kRightsHeight) > 30000;
     };
     const auto guildGone = WaitForScreen("guildhouse-guild-closed", guildClosed);
     KeepPicture("guildhouse-guild-closed");
-    ASSERT_TRUE(guildGone && guildClosed(*guildGone))
-        << "then the guild window: " << (guildGone ? GuildWindowBelowThePanel(*guildGone) : -1)
+    ASSERT_TRUE(guildGone.has_value() && guildClosed(*guildGone))
+        << "then the guild window: " << (guildGone.has_value() ? GuildWindowBelowThePanel(*guildGone) : -1)
         << " of its pixels left";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }

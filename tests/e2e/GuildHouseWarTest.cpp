@@ -118,10 +118,10 @@ protected:
         display.MoveMouse(kLeft + 512, kTop + 200);
         const auto shown =
             WaitForScreen("foe", [](const ScreenDump& screen) { return LongestUnitHealthBar(screen).has_value(); });
-        ASSERT_TRUE(shown && LongestUnitHealthBar(*shown)) << "a foe's health bar" << Log();
+        ASSERT_TRUE(shown.has_value() && LongestUnitHealthBar(*shown)) << "a foe's health bar" << Log();
         const Box bar = *LongestUnitHealthBar(*shown);
         ASSERT_TRUE(display.Key("Tab"));
-        ASSERT_TRUE(WaitForScreen("targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }))
+        ASSERT_TRUE(ComesToShow("targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }))
             << "Tab targets a foe";
         constexpr int kStartAttack = 420;
         const auto attacked = [](const sample::ScriptedServer& received, const ZoneScript&) {
@@ -182,7 +182,8 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
         return RowText(screen, 0) > 60 && RowText(screen, 1) < 5 && StateText(screen) > 40;
     };
     const auto listed = WaitForScreen("war-listed", listedShown);
-    ASSERT_TRUE(listed && listedShown(*listed)) << "the Oakshield's registration and the war's state" << Log();
+    ASSERT_TRUE(listed.has_value() && listedShown(*listed))
+        << "the Oakshield's registration and the war's state" << Log();
     ASSERT_FALSE(Sent(kInfo).empty());
     EXPECT_EQ(Sent(kInfo).front(), Words({kInfo}));
     KeepPicture("housewar-open");
@@ -202,7 +203,8 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
         return RowText(screen, 0) > 60 && RowText(screen, 1) > 60;
     };
     const auto registered = WaitForScreen("registered", registeredShown);
-    ASSERT_TRUE(registered && registeredShown(*registered)) << "the Meadow Wardens against the Oakshield" << Log();
+    ASSERT_TRUE(registered.has_value() && registeredShown(*registered))
+        << "the Meadow Wardens against the Oakshield" << Log();
     {
         const std::lock_guard lock(serverLock);
         EXPECT_TRUE(zone->State().houseWar.registered);
@@ -225,7 +227,7 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
         return WarPanel(screen) > 60000 && std::abs(StateText(screen) - openState) > 10;
     };
     const auto fighting = WaitForScreen("fighting", fightingShown);
-    ASSERT_TRUE(fighting && fightingShown(*fighting)) << "the state line says the war is on" << Log();
+    ASSERT_TRUE(fighting.has_value() && fightingShown(*fighting)) << "the state line says the war is on" << Log();
     KeepPicture("housewar-fighting");
 
     // Enter: into the Oakshield's hall, where the meadow's map is gone, and the score frame shows both guilds.
@@ -242,7 +244,7 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
         return ScorePanel(screen) > 15000 && ScoreLine(screen) > 60 && MinimapGround(screen) < 500;
     };
     const auto entered = WaitForScreen("entered", enteredShown);
-    ASSERT_TRUE(entered && enteredShown(*entered)) << "the score frame in the hall" << Log();
+    ASSERT_TRUE(entered.has_value() && enteredShown(*entered)) << "the score frame in the hall" << Log();
     const int noScore = ScoreLine(*entered);
 
     // The war's window closes, and the guild's; one of the Oakshield's fighters falls, and the guild's score shows 1.
@@ -264,7 +266,7 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
     ASSERT_TRUE(AdvanceTheWar()) << "the war ends";
     const auto wonShown = [](const ScreenDump& screen) { return ResultLine(screen) > 60; };
     const auto won = WaitForScreen("won", wonShown);
-    ASSERT_TRUE(won && wonShown(*won)) << "the result" << Log();
+    ASSERT_TRUE(won.has_value() && wonShown(*won)) << "the result" << Log();
     KeepPicture("housewar-won");
 
     // Leave: back in the meadow where the player stood, its map on the minimap again, and the score frame goes.
@@ -308,7 +310,7 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
         return RowText(screen, 0) > 60 && RowText(screen, 1) > 60 && RowText(screen, 2) < 5;
     };
     const auto report = WaitForScreen("report", reportShown);
-    ASSERT_TRUE(report && reportShown(*report)) << "two wars in the report" << Log();
+    ASSERT_TRUE(report.has_value() && reportShown(*report)) << "two wars in the report" << Log();
     KeepPicture("housewar-report");
 
     // The war's end took the registration: the guild registers again, then cancels it.

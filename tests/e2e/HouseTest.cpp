@@ -406,7 +406,7 @@ protected:
             return CountIn(screen, field.left + 4, field.top, field.right, field.bottom, kTextColor, 40) >= 4;
         };
         const auto screen = WaitForScreen("typed", typed);
-        return screen && typed(*screen);
+        return screen.has_value() && typed(*screen);
     }
 
     /// The house's panel, the chest's window beside it and the servants for hire show whole, and Alda's party frame,
@@ -420,7 +420,8 @@ protected:
         };
         const auto shown = WaitForScreen(name, clear);
         KeepPicture(name);
-        ASSERT_TRUE(shown && clear(*shown)) << "Alda's frame clear of the house's windows at " << width << Log();
+        ASSERT_TRUE(shown.has_value() && clear(*shown))
+            << "Alda's frame clear of the house's windows at " << width << Log();
     }
 
     /// Into house 1 with its password, until its panel shows.
@@ -428,14 +429,14 @@ protected:
     {
         SayUntilHeard("!house");
         const auto asked = WaitForScreen("visit", [](const ScreenDump& screen) { return VisitDialog(screen) > 25000; });
-        ASSERT_TRUE(asked && VisitDialog(*asked) > 25000) << "the visit dialog" << Log();
+        ASSERT_TRUE(asked.has_value() && VisitDialog(*asked) > 25000) << "the visit dialog" << Log();
         ASSERT_TRUE(TypeIntoBox(kTargetBox, "1")) << "the house's number";
         ASSERT_TRUE(TypeIntoBox(kPasswordBox, "1234")) << "the password";
         ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, PG_Houses_CtoL_VisitHouseRequest::kPGId, 0)) << "Enter";
         const auto inside = WaitForScreen("inside", [](const ScreenDump& screen) {
             return HousePanel(screen) > 40000 && VisitDialog(screen) < 2000;
         });
-        ASSERT_TRUE(inside && HousePanel(*inside) > 40000) << "the house's panel" << Log();
+        ASSERT_TRUE(inside.has_value() && HousePanel(*inside) > 40000) << "the house's panel" << Log();
     }
 
     /// The light text in a band of a window.
@@ -471,7 +472,7 @@ protected:
             return false;
         const auto changed = [was](const ScreenDump& screen) { return SystemLines(screen) != was; };
         const auto screen = WaitForScreen("system line", changed);
-        return screen && changed(*screen);
+        return screen.has_value() && changed(*screen);
     }
 };
 
@@ -510,7 +511,7 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     const auto swapped = WaitForScreen("hanger swapped", [](const ScreenDump& screen) {
         return ColorAround(screen, ChestX(3), ChestY(3), kVestColor) > 40;
     });
-    ASSERT_TRUE(swapped && ColorAround(*swapped, ChestX(3), ChestY(3), kVestColor) > 40)
+    ASSERT_TRUE(swapped.has_value() && ColorAround(*swapped, ChestX(3), ChestY(3), kVestColor) > 40)
         << "the vest on the hanger" << Log();
     KeepPicture("house-hanger-swapped");
     EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -568,7 +569,7 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
         return ColorAround(screen, PlaceX(kMagicPlace), PlaceY(kMagicPlace), kMagicColor) < 5;
     };
     const auto soaked = WaitForScreen("the magic water used", magicGone);
-    ASSERT_TRUE(soaked && magicGone(*soaked)) << "its bag place empties" << Log();
+    ASSERT_TRUE(soaked.has_value() && magicGone(*soaked)) << "its bag place empties" << Log();
 
     // Harvest: the sunflower's seeds go into the bag's first empty place, and the pot is empty; Clear is refused on
     // an empty pot.
@@ -580,7 +581,8 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
                ColorAround(screen, PlaceX(8), PlaceY(8), kSeedColor) > 20;
     };
     const auto harvested = WaitForScreen("harvested", harvestedShown);
-    ASSERT_TRUE(harvested && harvestedShown(*harvested)) << "the empty pot and the seeds in the bag" << Log();
+    ASSERT_TRUE(harvested.has_value() && harvestedShown(*harvested))
+        << "the empty pot and the seeds in the bag" << Log();
     KeepPicture("house-pot-harvested");
     constexpr int kClear = PG_Houses_CtoL_PlantClearRequest::kPGId;
     ASSERT_TRUE(PressForSystemLine(kClearX, kHarvestY, kClear, 0)) << "Clear, refused" << Log();
@@ -594,18 +596,18 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     ASSERT_TRUE(DropFromBag(8, PotSlotX(0), kPotSlotY, kPlant, 4)) << "the seed planted";
     EXPECT_EQ(Sent(kPlant).back(), Words({kPlant, 0, kPot, sample::ZoneItems::kBagFirst + 8}));
     const auto replanted = WaitForScreen("replanted", replantedShown);
-    ASSERT_TRUE(replanted && replantedShown(*replanted)) << "growing again" << Log();
+    ASSERT_TRUE(replanted.has_value() && replantedShown(*replanted)) << "growing again" << Log();
     ASSERT_TRUE(PressForSystemLine(kClearX, kHarvestY, kClear, 1)) << "Clear" << Log();
     EXPECT_EQ(Sent(kClear), (std::vector<ByteBuffer>{Words({kClear, kPot}), Words({kClear, kPot})}));
     const auto cleared = WaitForScreen("cleared", clearedShown);
-    ASSERT_TRUE(cleared && clearedShown(*cleared)) << "the pot is empty" << Log();
+    ASSERT_TRUE(cleared.has_value() && clearedShown(*cleared)) << "the pot is empty" << Log();
     {
         const std::lock_guard lock(serverLock);
         EXPECT_FALSE(zone->State().house.planted) << "cleared";
     }
     ASSERT_TRUE(DropFromBag(8, PotSlotX(0), kPotSlotY, kPlant, 5)) << "another seed";
     const auto regrown = WaitForScreen("regrown", replantedShown);
-    ASSERT_TRUE(regrown && replantedShown(*regrown)) << "growing once more" << Log();
+    ASSERT_TRUE(regrown.has_value() && replantedShown(*regrown)) << "growing once more" << Log();
     ASSERT_TRUE(PressForSystemLine(kSideX, kLockY, PG_Houses_CtoL_PlantLockRequest::kPGId, 0)) << "Lock" << Log();
     {
         const std::lock_guard lock(serverLock);
@@ -631,7 +633,7 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
                CountIn(screen, kHireLeft, kHireTop + 158, kHireLeft + 240, kHireTop + 178, kRefusalColor, 40) > 20;
     };
     const auto refusedHire = WaitForScreen("hire refused", refusedHireShown);
-    ASSERT_TRUE(refusedHire && refusedHireShown(*refusedHire)) << "the refusal in the list" << Log();
+    ASSERT_TRUE(refusedHire.has_value() && refusedHireShown(*refusedHire)) << "the refusal in the list" << Log();
     KeepPicture("house-hire-refused");
 
     // Her row opens her window: a chat, which she answers in a whisper and which pleases her, and her dismissal.
@@ -653,20 +655,20 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
         return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 60) > 40;
     };
     const auto whispered = WaitForScreen("whisper", whisperedShown);
-    ASSERT_TRUE(whispered && whisperedShown(*whispered)) << "her whisper" << Log();
+    ASSERT_TRUE(whispered.has_value() && whisperedShown(*whispered)) << "her whisper" << Log();
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().house.contentment[0] == 55;
     })) << "she is more content";
     const auto contentShown = [&](const ScreenDump& screen) { return content(screen) > 20; };
     const auto pleased = WaitForScreen("content", contentShown);
-    ASSERT_TRUE(pleased && contentShown(*pleased)) << "her contentment";
+    ASSERT_TRUE(pleased.has_value() && contentShown(*pleased)) << "her contentment";
     KeepPicture("house-servant");
     constexpr int kDismiss = PG_Houses_CtoL_DismissServant::kPGId;
     ASSERT_TRUE(PressUntilHeard(kServantX, kDismissY, kDismiss, 0)) << "Dismiss";
     EXPECT_EQ(Sent(kDismiss), std::vector<ByteBuffer>{Words({kDismiss, 0})});
     const auto dismissedShown = [&](const ScreenDump& screen) { return servantPanel(screen) < 2000; };
     const auto dismissed = WaitForScreen("dismissed", dismissedShown);
-    ASSERT_TRUE(dismissed && dismissedShown(*dismissed)) << "her window closes" << Log();
+    ASSERT_TRUE(dismissed.has_value() && dismissedShown(*dismissed)) << "her window closes" << Log();
 
     // Friends: Alda by name, whom the zone makes a friend, and who at once leaves a pelt in the chest; a second add
     // is refused; the greeting; and her removal.
@@ -688,9 +690,9 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
         return friendRow(screen) > 25 && logRow(screen) > 30;
     };
     const auto befriended = WaitForScreen("befriended", befriendedShown);
-    ASSERT_TRUE(befriended && befriendedShown(*befriended))
-        << "Alda listed, and her pelt in the log: " << (befriended ? friendRow(*befriended) : -1) << ", "
-        << (befriended ? logRow(*befriended) : -1) << Log();
+    ASSERT_TRUE(befriended.has_value() && befriendedShown(*befriended))
+        << "Alda listed, and her pelt in the log: " << (befriended.has_value() ? friendRow(*befriended) : -1) << ", "
+        << (befriended.has_value() ? logRow(*befriended) : -1) << Log();
     KeepPicture("house-friends");
     ASSERT_TRUE(TypeIntoBox(kFriendNameBox, "Alda")) << "her name again";
     ASSERT_TRUE(PressForSystemLine(kAddX, kAddY, kFriend, 1)) << "refused" << Log();
@@ -712,7 +714,7 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     EXPECT_EQ(Sent(kFriend).back(), remove);
     const auto unfriendedShown = [&](const ScreenDump& screen) { return friendRow(screen) < 20; };
     const auto unfriended = WaitForScreen("unfriended", unfriendedShown);
-    ASSERT_TRUE(unfriended && unfriendedShown(*unfriended)) << "her row is gone" << Log();
+    ASSERT_TRUE(unfriended.has_value() && unfriendedShown(*unfriended)) << "her row is gone" << Log();
 
     // Upkeep: ten more places for 20 of the house's energy, energy bought, and a new password, which must be typed the
     // same twice.
@@ -752,7 +754,7 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     const int linesBefore = SystemLines(*chat);
     const auto differ =
         WaitForScreen("differ", [linesBefore](const ScreenDump& screen) { return SystemLines(screen) != linesBefore; });
-    ASSERT_TRUE(differ && SystemLines(*differ) != linesBefore) << "the passwords differ" << Log();
+    ASSERT_TRUE(differ.has_value() && SystemLines(*differ) != linesBefore) << "the passwords differ" << Log();
     EXPECT_EQ(Count(kPassword), 0) << "nothing sent for two different passwords";
     ASSERT_TRUE(TypeIntoBox(kNewPasswordBox, "4321")) << "the new password";
     ASSERT_TRUE(TypeIntoBox(kAgainBox, "4321")) << "again";
@@ -770,7 +772,7 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     display.Key("Escape");
     const auto closedShown = [&](const ScreenDump& screen) { return space(screen) < 5; };
     const auto closed = WaitForScreen("closed", closedShown);
-    ASSERT_TRUE(closed && closedShown(*closed)) << "Escape" << Log();
+    ASSERT_TRUE(closed.has_value() && closedShown(*closed)) << "Escape" << Log();
     EXPECT_GT(HousePanel(*closed), 40000) << "the house's panel stays";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -786,7 +788,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     // "!house" opens the visit dialog.
     SayUntilHeard("!house");
     const auto asked = WaitForScreen("visit", [](const ScreenDump& screen) { return VisitDialog(screen) > 25000; });
-    ASSERT_TRUE(asked && VisitDialog(*asked) > 25000) << "the visit dialog" << Log();
+    ASSERT_TRUE(asked.has_value() && VisitDialog(*asked) > 25000) << "the visit dialog" << Log();
 
     // A wrong password is refused, and the dialog says so.
     constexpr int kVisit = PG_Houses_CtoL_VisitHouseRequest::kPGId;
@@ -797,7 +799,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto refused = WaitForScreen("refused", [](const ScreenDump& screen) {
         return CountIn(screen, kVisitLeft, kStatusY - 9, kVisitLeft + 300, kStatusY + 9, kRefusalColor, 40) > 20;
     });
-    ASSERT_TRUE(refused) << Log();
+    ASSERT_TRUE(refused.has_value()) << Log();
     EXPECT_GT(CountIn(*refused, kVisitLeft, kStatusY - 9, kVisitLeft + 300, kStatusY + 9, kRefusalColor, 40), 20)
         << "the wrong password's line";
     EXPECT_GT(VisitDialog(*refused), 25000) << "the dialog stays for another try";
@@ -814,7 +816,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     display.Key("BackSpace");
     const auto emptied =
         WaitForScreen("the number gone", [&](const ScreenDump& screen) { return targetText(screen) < 4; });
-    ASSERT_TRUE(emptied && targetText(*emptied) < 4) << "the house's box emptied" << Log();
+    ASSERT_TRUE(emptied.has_value() && targetText(*emptied) < 4) << "the house's box emptied" << Log();
     ASSERT_TRUE(TypeIntoBox(kTargetBox, "Alda")) << "another owner's name";
     ASSERT_TRUE(TypeIntoBox(kPasswordBox, "1234")) << "the password, typed again into the emptied box";
     ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, kVisitByName, 0)) << "the visit by name";
@@ -822,7 +824,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return targetText(screen) < 4 &&
                CountIn(screen, kVisitLeft, kStatusY - 9, kVisitLeft + 300, kStatusY + 9, kRefusalColor, 40) > 20;
     });
-    ASSERT_TRUE(notFound && targetText(*notFound) < 4) << "no house of Alda's" << Log();
+    ASSERT_TRUE(notFound.has_value() && targetText(*notFound) < 4) << "no house of Alda's" << Log();
     KeepPicture("house-no-such-owner");
 
     // Her own name with the password takes the player in: the house's panel names it and lists its furniture.
@@ -836,7 +838,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     })) << "in the house";
     const auto inside = WaitForScreen(
         "inside", [](const ScreenDump& screen) { return HousePanel(screen) > 40000 && VisitDialog(screen) < 2000; });
-    ASSERT_TRUE(inside) << Log();
+    ASSERT_TRUE(inside.has_value()) << Log();
     EXPECT_GT(HouseName(*inside), 40) << "the house's name";
     KeepPicture("house");
 
@@ -847,7 +849,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto noMap = WaitForScreen(
         "no map", [warnedBefore](const ScreenDump& screen) { return WarningPixels(screen) > warnedBefore + 100; });
     KeepPicture("house-no-map");
-    ASSERT_TRUE(noMap) << "the warning that the house has no map" << Log();
+    ASSERT_TRUE(noMap.has_value()) << "the warning that the house has no map" << Log();
     EXPECT_LT(CountIn(*noMap, kMapViewLeft, kMapViewTop, kMapViewLeft + 480, kMapViewTop + 360, kPanelColor, 12), 20000)
         << "the world map stays shut";
 
@@ -857,32 +859,32 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto furnished = [](const ScreenDump& screen) {
         return ChestPixels(screen) > 150 && SunflowerPixels(screen) > 40;
     };
-    std::optional<ScreenDump> furniture = WaitForScreen("furniture", furnished, 8000);
-    for (int turn = 0; turn < 8 && !(furniture && furnished(*furniture)); ++turn) {
+    WaitedScreen furniture = WaitForScreen("furniture", furnished, 8000);
+    for (int turn = 0; turn < 8 && !(furniture.has_value() && furnished(*furniture)); ++turn) {
         Tap(turn % 2 == 0 ? "a" : "d", 120u * static_cast<unsigned>(turn + 1));
         furniture = WaitForScreen("furniture", furnished, 3000);
     }
-    ASSERT_TRUE(furniture && furnished(*furniture))
-        << "the chest and the sunflower in the house: " << (furniture ? ChestPixels(*furniture) : -1) << " red, "
-        << (furniture ? SunflowerPixels(*furniture) : -1) << " yellow" << Log();
+    ASSERT_TRUE(furniture.has_value() && furnished(*furniture))
+        << "the chest and the sunflower in the house: " << (furniture.has_value() ? ChestPixels(*furniture) : -1)
+        << " red, " << (furniture.has_value() ? SunflowerPixels(*furniture) : -1) << " yellow" << Log();
     KeepPicture("house-furniture");
 
     // F8 puts the panel away and brings it back while the player is in the house. Away, it leaves the place where
     // the bag opens free for the chest's steps below.
     const auto ScreenShows = [this](const char* name, const std::function<bool(const ScreenDump&)>& shows) {
         const auto screen = WaitForScreen(name, shows);
-        return screen && shows(*screen);
+        return screen.has_value() && shows(*screen);
     };
     const auto toggleHousePanel = [this](bool shown) {
         const auto toggled = [shown](const ScreenDump& screen) {
             return shown ? HousePanel(screen) > 40000 : HousePanel(screen) < 2000;
         };
-        std::optional<ScreenDump> screen;
-        for (int attempt = 0; attempt < 3 && !(screen && toggled(*screen)); ++attempt) {
+        WaitedScreen screen;
+        for (int attempt = 0; attempt < 3 && !(screen.has_value() && toggled(*screen)); ++attempt) {
             display.Key("F8");
             screen = WaitForScreen("toggled", toggled);
         }
-        return screen && toggled(*screen);
+        return screen.has_value() && toggled(*screen);
     };
     ASSERT_TRUE(toggleHousePanel(false)) << "F8 hides the panel";
 
@@ -890,7 +892,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     constexpr int kAsk = PG_Houses_CtoL_ItemInfoRequest::kPGId;
     const auto chestShown =
         WaitForScreen("chest in the world", [](const ScreenDump& screen) { return ChestCentre(screen).has_value(); });
-    const auto chestAt = chestShown ? ChestCentre(*chestShown) : std::nullopt;
+    const auto chestAt = chestShown.has_value() ? ChestCentre(*chestShown) : std::nullopt;
     ASSERT_TRUE(chestAt) << "the chest in the world" << Log();
     ASSERT_TRUE(PressUntilHeard(chestAt->first, chestAt->second, kAsk, 0)) << "the chest in the world" << Log();
     const std::vector<ByteBuffer> asks = Sent(kAsk);
@@ -900,7 +902,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return StoragePanel(screen) > 15000 && ColorAround(screen, ChestX(0), ChestY(0), kPeltColor) > 40 &&
                ColorAround(screen, ChestX(1), ChestY(1), kPotionColor) > 40;
     });
-    ASSERT_TRUE(open) << Log();
+    ASSERT_TRUE(open.has_value()) << Log();
     EXPECT_GT(ColorAround(*open, ChestX(0), ChestY(0), kPeltColor), 40) << "the pelts' icon in the first place";
     EXPECT_GT(ColorAround(*open, ChestX(1), ChestY(1), kPotionColor), 40) << "the potions' in the second";
     KeepPicture("house-chest");
@@ -912,7 +914,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     };
     Hover(ChestX(0), ChestY(0));
     const auto tooltip = WaitForScreen("the pelts' tooltip", tooltipShown);
-    ASSERT_TRUE(tooltip && tooltipShown(*tooltip)) << "the pelts' tooltip" << Log();
+    ASSERT_TRUE(tooltip.has_value() && tooltipShown(*tooltip)) << "the pelts' tooltip" << Log();
     KeepPicture("house-chest-tooltip");
 
     // A right click takes the pelts out into the bag's first empty place, the ninth; a right click on the potions in
@@ -941,7 +943,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return ColorAround(screen, PlaceX(kFreeBagPlace), PlaceY(kFreeBagPlace), kPeltColor) > 40;
     };
     const auto bagShown = WaitForScreen("the bag", inBag);
-    ASSERT_TRUE(bagShown && inBag(*bagShown)) << "the pelts in the bag" << Log();
+    ASSERT_TRUE(bagShown.has_value() && inBag(*bagShown)) << "the pelts in the bag" << Log();
     ASSERT_TRUE(ClickUntilServer(PlaceX(0), PlaceY(0), 3,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().items.body[sample::ZoneItems::kBagFirst].ObjID == 0;
@@ -976,7 +978,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) < 3000;
     };
     const auto putAway = WaitForScreen("the bag put away", bagAway);
-    ASSERT_TRUE(putAway && bagAway(*putAway)) << "the bag put away";
+    ASSERT_TRUE(putAway.has_value() && bagAway(*putAway)) << "the bag put away";
     ASSERT_TRUE(toggleHousePanel(true)) << "F8 shows the panel again";
     const auto panelBack = Screen("the panel again");
     ASSERT_TRUE(panelBack);
@@ -1008,7 +1010,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto renamed = WaitForScreen("renamed", [oldName](const ScreenDump& screen) {
         return HouseName(screen) > 40 && HouseName(screen) * 10 < oldName * 8;
     });
-    ASSERT_TRUE(renamed) << Log();
+    ASSERT_TRUE(renamed.has_value()) << Log();
     EXPECT_LT(HouseName(*renamed) * 10, oldName * 8) << "a shorter name in the title";
     // The chest came back with its rights before the new name did, and its boxes show them.
     EXPECT_GT(RightChecked(*renamed, 0), 150) << "the friends may put in";
@@ -1018,11 +1020,11 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     // A servant: the list of those for hire, and a click hires the first into the first free place.
     ASSERT_TRUE(PressUntilHeard(kPanelX, kHireY, PG_Houses_CtoL_ServantHireListRequest::kPGId, 0)) << "Hire";
     const auto hiring = WaitForScreen("hiring", [](const ScreenDump& screen) { return HirePanel(screen) > 12000; });
-    ASSERT_TRUE(hiring && HirePanel(*hiring) > 12000) << "the servants for hire" << Log();
+    ASSERT_TRUE(hiring.has_value() && HirePanel(*hiring) > 12000) << "the servants for hire" << Log();
     // The first servant for hire stands below the rows.
     const auto standing =
         WaitForScreen("hire figure", [](const ScreenDump& screen) { return HireFigure(screen) > 500; });
-    ASSERT_TRUE(standing);
+    ASSERT_TRUE(standing.has_value());
     EXPECT_GT(HireFigure(*standing), 500) << "the first servant's figure";
     KeepPicture("house-hire");
 
@@ -1045,7 +1047,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_EQ(Sent(kHire), std::vector<ByteBuffer>{ByteBuffer({0x76, 0x08, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0})})
         << "Mira into the first place";
     const auto hired = WaitForScreen("hired", [](const ScreenDump& screen) { return HirePanel(screen) < 2000; });
-    ASSERT_TRUE(hired);
+    ASSERT_TRUE(hired.has_value());
     EXPECT_LT(HirePanel(*hired), 2000) << "the list closes once she is hired";
     {
         const std::lock_guard lock(serverLock);
@@ -1100,7 +1102,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
                HousePanel(screen) > 40000 && typeWindow(screen);
     };
     const auto lodge = WaitForScreen("a timber lodge", lodgeShown);
-    ASSERT_TRUE(lodge && lodgeShown(*lodge)) << "Your house, a Timber Lodge" << Log();
+    ASSERT_TRUE(lodge.has_value() && lodgeShown(*lodge)) << "Your house, a Timber Lodge" << Log();
     EXPECT_GT(typeLine(*lodge), cottageType + 20) << "This house: Timber Lodge, five letters more than Cottage";
     EXPECT_GT(HouseName(*lodge), 40) << "still Cosy Nook";
     KeepPicture("house-type-changed");
@@ -1114,18 +1116,18 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     })) << "back in the meadow";
     const auto back = WaitForScreen(
         "meadow", [](const ScreenDump& screen) { return HousePanel(screen) < 2000 && StoragePanel(screen) < 2000; });
-    ASSERT_TRUE(back);
+    ASSERT_TRUE(back.has_value());
     EXPECT_LT(HousePanel(*back), 2000) << "the house's panel is gone";
     const auto ground = WaitForScreen("the meadow on the minimap",
                                       [](const ScreenDump& screen) { return MinimapGround(screen) > 2000; });
-    EXPECT_TRUE(ground) << "the meadow's map shows on the minimap again";
+    EXPECT_TRUE(ground.has_value()) << "the meadow's map shows on the minimap again";
 
     // Once the meadow's loading is over and its action bar shows, "!guildhouse": the zone offers the visit of her
     // own guild's house, which the client asks for at once.
     const auto loaded = WaitForScreen("the meadow's action bar", [](const ScreenDump& screen) {
         return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
     });
-    ASSERT_TRUE(loaded) << Log();
+    ASSERT_TRUE(loaded.has_value()) << Log();
     // First "!guildvisit": the keeper's dialog asks which guild's house; the Oakshield's, number 20, is closed.
     constexpr int kGuildVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
     SayUntilHeard("!guildvisit");
@@ -1135,14 +1137,14 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     };
     const auto visitShown = [&](const ScreenDump& screen) { return guildDialog(screen) > 20000; };
     const auto visiting = WaitForScreen("guild visit", visitShown);
-    ASSERT_TRUE(visiting && visitShown(*visiting)) << "the guild visit dialog" << Log();
+    ASSERT_TRUE(visiting.has_value() && visitShown(*visiting)) << "the guild visit dialog" << Log();
     KeepPicture("guildhouse-visit");
     ASSERT_TRUE(TypeIntoBox(kGuildBox, "20")) << "the Oakshield's number";
     ASSERT_TRUE(PressUntilHeard(kEnterX, kVisitTop + 130 - 12 - 14, kGuildVisit, 0)) << "Visit";
     EXPECT_EQ(Sent(kGuildVisit), std::vector<ByteBuffer>{ValueRequest(kGuildVisit, 20)});
     const auto closedShown = [&](const ScreenDump& screen) { return guildDialog(screen) < 2000; };
     const auto closedVisit = WaitForScreen("closed to visitors", closedShown);
-    ASSERT_TRUE(closedVisit && closedShown(*closedVisit)) << "the dialog goes" << Log();
+    ASSERT_TRUE(closedVisit.has_value() && closedShown(*closedVisit)) << "the dialog goes" << Log();
     {
         const std::lock_guard lock(serverLock);
         EXPECT_FALSE(zone->State().guildHouse.inside) << "the Oakshield's house is closed";
@@ -1157,18 +1159,18 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto guildHouse = WaitForScreen("guild house", [](const ScreenDump& screen) {
         return GuildHousePanel(screen) > 25000 && GuildBankPanel(screen) < 2000;
     });
-    ASSERT_TRUE(guildHouse && GuildHousePanel(*guildHouse) > 25000) << "the guild house's panel" << Log();
+    ASSERT_TRUE(guildHouse.has_value() && GuildHousePanel(*guildHouse) > 25000) << "the guild house's panel" << Log();
     EXPECT_GT(GuildHouseName(*guildHouse), 40) << "its title";
 
     // The guild's chest stands in its house, ahead and to the right, as the cottage's did.
     const auto chested = [](const ScreenDump& screen) { return ChestPixels(screen) > 150; };
-    std::optional<ScreenDump> guildChest = WaitForScreen("guild chest", chested, 8000);
-    for (int turn = 0; turn < 8 && !(guildChest && chested(*guildChest)); ++turn) {
+    WaitedScreen guildChest = WaitForScreen("guild chest", chested, 8000);
+    for (int turn = 0; turn < 8 && !(guildChest.has_value() && chested(*guildChest)); ++turn) {
         Tap(turn % 2 == 0 ? "a" : "d", 120u * static_cast<unsigned>(turn + 1));
         guildChest = WaitForScreen("guild chest", chested, 3000);
     }
-    ASSERT_TRUE(guildChest && chested(*guildChest))
-        << "the guild's chest: " << (guildChest ? ChestPixels(*guildChest) : -1) << " red" << Log();
+    ASSERT_TRUE(guildChest.has_value() && chested(*guildChest))
+        << "the guild's chest: " << (guildChest.has_value() ? ChestPixels(*guildChest) : -1) << " red" << Log();
     KeepPicture("guildhouse");
 
     // The bank opens on its first page, with the three stacks the guild keeps there.
@@ -1177,7 +1179,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto first = WaitForScreen("first page", [](const ScreenDump& screen) {
         return GuildBankPanel(screen) > 25000 && BankRowText(screen, 2) > 30;
     });
-    ASSERT_TRUE(first) << Log();
+    ASSERT_TRUE(first.has_value()) << Log();
     EXPECT_GT(BankRowText(*first, 0), 30) << "the pelts";
     EXPECT_GT(BankRowText(*first, 1), 30) << "the potions";
     EXPECT_GT(BankRowText(*first, 2), 30) << "the herbs";
@@ -1199,7 +1201,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
             Press(kRowX, rowY(row));
             const auto held = WaitForScreen(
                 "taken up", [&](const ScreenDump& screen) { return heading(screen) > plainHeading + 40; });
-            if (held && heading(*held) > plainHeading + 40)
+            if (held.has_value() && heading(*held) > plainHeading + 40)
                 return true;
         }
         return false;
@@ -1215,7 +1217,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return BankRowText(screen, 2) > 30 && std::abs(BankRowText(screen, 2) - BankRowText(*first, 0)) < 8 &&
                heading(screen) < plainHeading + 20;
     });
-    ASSERT_TRUE(moved) << Log();
+    ASSERT_TRUE(moved.has_value()) << Log();
     EXPECT_LT(std::abs(BankRowText(*moved, 0) - BankRowText(*first, 1)), 8) << "the potions first";
     EXPECT_LT(std::abs(BankRowText(*moved, 1) - BankRowText(*first, 2)), 8) << "then the herbs";
     EXPECT_LT(BankRowText(*moved, 3), 5) << "three stacks still";
@@ -1236,7 +1238,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(PressUntilHeard(kLogX, kLogY, kLog, 0)) << "Log";
     const auto logged =
         WaitForScreen("the bank's log", [](const ScreenDump& screen) { return BankRowText(screen, 4) > 30; });
-    ASSERT_TRUE(logged) << Log();
+    ASSERT_TRUE(logged.has_value()) << Log();
     EXPECT_EQ(Sent(kLog), (std::vector<ByteBuffer>{LogRequest(0, 0), LogRequest(1, 0), LogRequest(2, 0)}))
         << "what was put in, taken out and moved";
     for (int row = 0; row < 5; ++row)
@@ -1260,7 +1262,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto second = WaitForScreen("second page", [](const ScreenDump& screen) {
         return BankRowText(screen, 0) > 30 && BankRowText(screen, 4) > 30;
     });
-    ASSERT_TRUE(second) << Log();
+    ASSERT_TRUE(second.has_value()) << Log();
     EXPECT_GT(GuildBankPanel(*second), 25000) << "the bank stays open";
     EXPECT_NE(BankRowText(*second, 0), BankRowText(*first, 0)) << "the sword in the pelts' place";
     EXPECT_NE(BankRowText(*second, 0), BankRowText(*second, 1)) << "the staff below the sword";
@@ -1275,7 +1277,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto moveRefused = WaitForScreen("the refusal", [&](const ScreenDump& screen) {
         return SystemLines(screen) != systemBefore && heading(screen) < plainHeading + 20;
     });
-    ASSERT_TRUE(moveRefused && SystemLines(*moveRefused) != systemBefore) << "the refusal's line" << Log();
+    ASSERT_TRUE(moveRefused.has_value() && SystemLines(*moveRefused) != systemBefore) << "the refusal's line" << Log();
     EXPECT_LT(std::abs(BankRowText(*moveRefused, 0) - BankRowText(*second, 0)), 8) << "the sword stays";
     {
         const std::lock_guard lock(serverLock);
@@ -1294,7 +1296,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto bought = WaitForScreen("the bought page", [](const ScreenDump& screen) {
         return GuildBankPanel(screen) > 25000 && BankRowText(screen, 0) < 5;
     });
-    ASSERT_TRUE(bought) << Log();
+    ASSERT_TRUE(bought.has_value()) << Log();
     EXPECT_EQ(Sent(kPage).back(), ValueRequest(kPage, 2)) << "the new page is asked for";
     KeepPicture("guildhouse-bank-page3");
 
@@ -1381,7 +1383,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(ScreenShows("the wheel up", atTop)) << "the sword at the top again" << Log();
     display.Click(kLeft + kRowLeftX, kTop + rowY(2), 5);
     const auto ringShown = WaitForScreen("the wheel down", scrolledDown);
-    ASSERT_TRUE(ringShown) << "the ring again" << Log();
+    ASSERT_TRUE(ringShown.has_value()) << "the ring again" << Log();
     KeepPicture("guildhouse-bank-scrolled");
     constexpr int kRingBagPlace = 8;
     constexpr std::int32_t kRingPos = sample::ZoneItems::kBagFirst + kRingBagPlace;
@@ -1424,7 +1426,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_EQ(Sent(kCreate), std::vector<ByteBuffer>{smithy});
     const auto builtShown = [&](const ScreenDump& screen) { return buildingRow(screen, 0) > nothingBuilt + 20; };
     const auto built = WaitForScreen("built", builtShown);
-    ASSERT_TRUE(built && builtShown(*built)) << "the smithy's row" << Log();
+    ASSERT_TRUE(built.has_value() && builtShown(*built)) << "the smithy's row" << Log();
     const int smithyText = buildingRow(*built, 0);
     constexpr int kUpgrade = PG_GuildHouses_CtoL_BuildingUpgrade::kPGId;
     ASSERT_TRUE(PressUntilHeard(kUpgradeX, kBuildingY[0], kUpgrade, 0)) << "Up";
@@ -1432,18 +1434,18 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         << "building 1 to the great smithy";
     const auto upgradedShown = [&](const ScreenDump& screen) { return buildingRow(screen, 0) > smithyText + 20; };
     const auto upgraded = WaitForScreen("upgraded", upgradedShown);
-    ASSERT_TRUE(upgraded && upgradedShown(*upgraded)) << "the great smithy's longer name" << Log();
+    ASSERT_TRUE(upgraded.has_value() && upgradedShown(*upgraded)) << "the great smithy's longer name" << Log();
     const int greatText = buildingRow(*upgraded, 0);
     constexpr int kSwitch = PG_GuildHouses_CtoL_SetBuildingActive::kPGId;
     ASSERT_TRUE(PressUntilHeard(kSwitchX, kBuildingY[0], kSwitch, 0)) << "Off";
     EXPECT_EQ(Sent(kSwitch).front(), Words({kSwitch, 1, 0})) << "switched off";
     const auto offShown = [&](const ScreenDump& screen) { return buildingRow(screen, 0) > greatText + 10; };
     const auto off = WaitForScreen("off", offShown);
-    ASSERT_TRUE(off && offShown(*off)) << "the row says it is off" << Log();
+    ASSERT_TRUE(off.has_value() && offShown(*off)) << "the row says it is off" << Log();
     ASSERT_TRUE(PressUntilHeard(kBuildX[1], kBuildY, kCreate, 1)) << "build a storehouse";
     const auto secondShown = [&](const ScreenDump& screen) { return buildingRow(screen, 1) > 30; };
     const auto secondBuilt = WaitForScreen("storehouse", secondShown);
-    ASSERT_TRUE(secondBuilt && secondShown(*secondBuilt)) << "the storehouse's row" << Log();
+    ASSERT_TRUE(secondBuilt.has_value() && secondShown(*secondBuilt)) << "the storehouse's row" << Log();
     KeepPicture("guildhouse-buildings");
     ASSERT_TRUE(PressUntilHeard(kBuildX[1], kBuildY, kCreate, 2)) << "no free point";
     const ByteBuffer third = Sent(kCreate).back();
@@ -1456,7 +1458,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return buildingRow(screen, 0) > 30 && buildingRow(screen, 1) < 5;
     };
     const auto removed = WaitForScreen("removed", removedShown);
-    ASSERT_TRUE(removed && removedShown(*removed)) << "the storehouse alone" << Log();
+    ASSERT_TRUE(removed.has_value() && removedShown(*removed)) << "the storehouse alone" << Log();
     {
         const std::lock_guard lock(serverLock);
         const auto& buildings = zone->State().guildHouse.buildings;
@@ -1468,19 +1470,19 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto guildPanelGone = [](const ScreenDump& screen) {
         return GuildHousePanel(screen) < 2000 && GuildBankPanel(screen) < 2000;
     };
-    std::optional<ScreenDump> escaped;
-    for (int press = 0; press < 4 && !(escaped && guildPanelGone(*escaped)); ++press) {
+    WaitedScreen escaped;
+    for (int press = 0; press < 4 && !(escaped.has_value() && guildPanelGone(*escaped)); ++press) {
         display.Key("Escape");
         escaped = WaitForScreen("escaped", guildPanelGone, 2000);
     }
-    ASSERT_TRUE(escaped && guildPanelGone(*escaped)) << "Escape closes the guild house's windows" << Log();
+    ASSERT_TRUE(escaped.has_value() && guildPanelGone(*escaped)) << "Escape closes the guild house's windows" << Log();
     const auto guildPanelBack = [](const ScreenDump& screen) { return GuildHousePanel(screen) > 25000; };
-    std::optional<ScreenDump> reopened;
-    for (int attempt = 0; attempt < 3 && !(reopened && guildPanelBack(*reopened)); ++attempt) {
+    WaitedScreen reopened;
+    for (int attempt = 0; attempt < 3 && !(reopened.has_value() && guildPanelBack(*reopened)); ++attempt) {
         display.Key("F8");
         reopened = WaitForScreen("the panel again", guildPanelBack);
     }
-    ASSERT_TRUE(reopened && guildPanelBack(*reopened)) << "F8 shows the guild house's panel again" << Log();
+    ASSERT_TRUE(reopened.has_value() && guildPanelBack(*reopened)) << "F8 shows the guild house's panel again" << Log();
     EXPECT_LT(GuildBankPanel(*reopened), 2000) << "alone";
     EXPECT_LT(HousePanel(*reopened) - GuildHousePanel(*reopened), 2000) << "not the own house's panel";
     KeepPicture("guildhouse-panel-again");
@@ -1495,7 +1497,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto outside = WaitForScreen("meadow again", [](const ScreenDump& screen) {
         return GuildHousePanel(screen) < 2000 && GuildBankPanel(screen) < 2000;
     });
-    ASSERT_TRUE(outside);
+    ASSERT_TRUE(outside.has_value());
     EXPECT_LT(GuildBankPanel(*outside), 2000) << "the bank is gone";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -1510,7 +1512,7 @@ TEST_F(HousePlay, SetsTurnsTakesUpAndSendsBackThePineTable)
     EnterTheHouse();
     const auto ScreenShows = [this](const char* name, const std::function<bool(const ScreenDump&)>& shows) {
         const auto screen = WaitForScreen(name, shows);
-        return screen && shows(*screen);
+        return screen.has_value() && shows(*screen);
     };
 
     // A click on the table's row opens the furniture's window for it.
@@ -1565,8 +1567,9 @@ TEST_F(HousePlay, SetsTurnsTakesUpAndSendsBackThePineTable)
         << "kept";
     ASSERT_TRUE(closeWindow()) << Log();
     const auto standing = WaitForScreen("the table set down", &TableStands);
-    ASSERT_TRUE(standing && TableStands(*standing))
-        << "the table where it was set: " << (standing ? AheadPixels(*standing, &IsPine) : -1) << " pine" << Log();
+    ASSERT_TRUE(standing.has_value() && TableStands(*standing))
+        << "the table where it was set: " << (standing.has_value() ? AheadPixels(*standing, &IsPine) : -1) << " pine"
+        << Log();
     const int setTop = AheadPixels(*standing, &IsLitTop);
     KeepPicture("house-furniture-set");
 
@@ -1587,7 +1590,7 @@ TEST_F(HousePlay, SetsTurnsTakesUpAndSendsBackThePineTable)
         return TableStands(screen) && std::abs(AheadPixels(screen, &IsLitTop) - setTop) * 5 > setTop;
     };
     const auto turnedShown = WaitForScreen("the table turned", turnedOn);
-    ASSERT_TRUE(turnedShown) << Log();
+    ASSERT_TRUE(turnedShown.has_value()) << Log();
     EXPECT_TRUE(turnedOn(*turnedShown)) << "the table shows turned: " << AheadPixels(*turnedShown, &IsLitTop)
                                         << " of its lit top, " << setTop << " before";
     KeepPicture("house-furniture-turned");
@@ -1675,7 +1678,7 @@ TEST_F(HousePlay, VisitsTheRiverwatchsHouseFromTheGuildWindowAndChangesNothingTh
     const auto loaded = WaitForScreen("the meadow's action bar", [](const ScreenDump& screen) {
         return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
     });
-    ASSERT_TRUE(loaded) << Log();
+    ASSERT_TRUE(loaded.has_value()) << Log();
 
     display.MoveMouse(kLeft + 700, kTop + 150);
     ASSERT_TRUE(display.Key("g"));
@@ -1712,7 +1715,7 @@ TEST_F(HousePlay, VisitsTheRiverwatchsHouseFromTheGuildWindowAndChangesNothingTh
                guildDialog(screen) < 2000;
     };
     const auto guest = WaitForScreen("guest", guestShown);
-    ASSERT_TRUE(guest && guestShown(*guest)) << "the panel of the Riverwatch's house, for a guest" << Log();
+    ASSERT_TRUE(guest.has_value() && guestShown(*guest)) << "the panel of the Riverwatch's house, for a guest" << Log();
     // "Riverwatch's Guild House" shows about twice the gold of the own house's "Guild House" (some 170 pixels).
     EXPECT_GT(GuildHouseName(*guest), 250) << "its title names the guild";
     KeepPicture("guildhouse-guest");

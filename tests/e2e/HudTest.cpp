@@ -209,10 +209,10 @@ protected:
     {
         const auto asked =
             WaitForScreen("refused-asked", [](const ScreenDump& screen) { return QuestionPixels(screen) > 200; });
-        ASSERT_TRUE(asked && QuestionPixels(*asked) > 200) << "Alda's invitation is asked about" << Log();
+        ASSERT_TRUE(asked.has_value() && QuestionPixels(*asked) > 200) << "Alda's invitation is asked about" << Log();
         const auto quiet =
             WaitForScreen("no-warning", [](const ScreenDump& screen) { return WarningPixels(screen) < 20; });
-        ASSERT_TRUE(quiet && WarningPixels(*quiet) < 20) << "no warning before the answer";
+        ASSERT_TRUE(quiet.has_value() && WarningPixels(*quiet) < 20) << "no warning before the answer";
         const std::size_t seats = CountOf(PG_Move_CtoL_AttachObjRequest::kPGId);
         ClickAt(kQuestionYesX, kQuestionButtonY);
         display.MoveMouse(kLeft + 600, kTop + 200);
@@ -220,10 +220,10 @@ protected:
             return QuestionPixels(screen) < 50 && WarningPixels(screen) > 100;
         });
         KeepPicture(picture);
-        ASSERT_TRUE(refused && QuestionPixels(*refused) < 50 && WarningPixels(*refused) > 100)
+        ASSERT_TRUE(refused.has_value() && QuestionPixels(*refused) < 50 && WarningPixels(*refused) > 100)
             << "the question goes and a warning says why" << Log();
         EXPECT_EQ(CountOf(PG_Move_CtoL_AttachObjRequest::kPGId), seats) << "no seat asked for";
-        warned = refused;
+        warned = *refused;
     }
 
     /// How many words the warning's line has: the gaps between its letters that are as wide as a space part them.
@@ -268,20 +268,20 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
     const auto tooltip = WaitForScreen(
         "player tooltip", [before](const ScreenDump& screen) { return TooltipTextPixels(screen) > before + 30; });
     KeepPicture("player tooltip");
-    ASSERT_TRUE(tooltip && TooltipTextPixels(*tooltip) > before + 30) << "the player's tooltip";
+    ASSERT_TRUE(tooltip.has_value() && TooltipTextPixels(*tooltip) > before + 30) << "the player's tooltip";
     EXPECT_GT(CountIn(*tooltip, kTooltipLeft, kTooltipTop, kTooltipLeft + 260, kTooltipTop + 120, kWorldLineColor, 40),
               15)
         << "the line of the player's world";
     display.MoveMouse(kLeft + 512, kTop + 200);
     const auto gone = WaitForScreen(
         "tooltip gone", [before](const ScreenDump& screen) { return TooltipTextPixels(screen) <= before + 20; });
-    EXPECT_TRUE(gone && TooltipTextPixels(*gone) <= before + 20) << "the tooltip goes with the pointer";
+    EXPECT_TRUE(gone.has_value() && TooltipTextPixels(*gone) <= before + 20) << "the tooltip goes with the pointer";
 
     // The wolf, a foe, is named in red in the target's frame.
     ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
     const auto hostile =
         WaitForScreen("hostile name", [](const ScreenDump& screen) { return HostileNamePixels(screen) > 15; });
-    EXPECT_TRUE(hostile && HostileNamePixels(*hostile) > 15) << "the wolf's name in red";
+    EXPECT_TRUE(hostile.has_value() && HostileNamePixels(*hostile) > 15) << "the wolf's name in red";
 
     // Once the player has struck it, a left click on the target's frame lists whom the wolf hates: the client asks
     // the zone for the wolf's list, and the player's own line shows first, in green.
@@ -334,7 +334,7 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
         return ThreatTitlePixels(screen) > 30 && OwnThreatRowPixels(screen) > 20;
     });
     KeepPicture("threat list");
-    ASSERT_TRUE(threat && ThreatTitlePixels(*threat) > 30) << "the threat list's title";
+    ASSERT_TRUE(threat.has_value() && ThreatTitlePixels(*threat) > 30) << "the threat list's title";
     EXPECT_GT(OwnThreatRowPixels(*threat), 20) << "the player's own line in the list";
 
     // Escape lets go of the wolf, and the list goes with it.
@@ -342,7 +342,7 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
     const auto closed =
         WaitForScreen("threat closed", [](const ScreenDump& screen) { return ThreatTitlePixels(screen) < 10; });
     KeepPicture("threat closed");
-    EXPECT_TRUE(closed && ThreatTitlePixels(*closed) < 10) << "the list goes with the target";
+    EXPECT_TRUE(closed.has_value() && ThreatTitlePixels(*closed) < 10) << "the list goes with the target";
 
     // The ferryman, once the player has walked up and clicked him, is named a teleporter in the target's frame.
     const auto targetIsFerryman = [this] {
@@ -358,7 +358,7 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
             continue;
         display.MoveMouse(kLeft + 512, kTop + 200);
         const auto shown = WaitForScreen("names", [](const ScreenDump& screen) { return !NpcNames(screen).empty(); });
-        std::vector<Box> names = shown ? NpcNames(*shown) : std::vector<Box>{};
+        std::vector<Box> names = shown.has_value() ? NpcNames(*shown) : std::vector<Box>{};
         // He stands to the player's right when the player stands to his left, the farther the more to the side;
         // the auctioneer, whose window would cover the view, stands further off and nearly straight ahead.
         const int expectedX = 512 - static_cast<int>(16.0f * aside);
@@ -381,10 +381,10 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
                     const int bare = windows(*before);
                     const auto opened = WaitForScreen(
                         "other-window", [&](const ScreenDump& screen) { return windows(screen) > bare + 40000; }, 1500);
-                    if (!opened || windows(*opened) <= bare + 40000)
+                    if (!opened.has_value() || windows(*opened) <= bare + 40000)
                         continue;
                     ASSERT_TRUE(display.Key("Escape"));
-                    ASSERT_TRUE(WaitForScreen("other-window-closed", [&](const ScreenDump& screen) {
+                    ASSERT_TRUE(ComesToShow("other-window-closed", [&](const ScreenDump& screen) {
                         return windows(screen) < bare + 40000;
                     })) << "Escape closes the window that the click opened";
                 }
@@ -397,8 +397,8 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
         return CountIn(screen, kTargetFrameX, kUnitFrameY, kTargetFrameX + kUnitFrameWidth, kUnitFrameY + 24,
                        kServiceColor, 40) > 15;
     });
-    EXPECT_TRUE(service && CountIn(*service, kTargetFrameX, kUnitFrameY, kTargetFrameX + kUnitFrameWidth,
-                                   kUnitFrameY + 24, kServiceColor, 40) > 15)
+    EXPECT_TRUE(service.has_value() && CountIn(*service, kTargetFrameX, kUnitFrameY, kTargetFrameX + kUnitFrameWidth,
+                                               kUnitFrameY + 24, kServiceColor, 40) > 15)
         << "the target's frame names the ferryman's service";
 }
 
@@ -423,8 +423,8 @@ TEST_F(HudPlay, TheKeysWindowBindsAKeyPutsTheKeysBackAndKeepsThem)
         return CountIn(screen, kFirstRowKeys.left, kFirstRowKeys.top, kFirstRowKeys.right, kFirstRowKeys.bottom,
                        kTitleColor, 40);
     };
-    std::optional<ScreenDump> keys;
-    for (int attempt = 0; attempt < 3 && !(keys && keysShown(*keys)); ++attempt) {
+    WaitedScreen keys;
+    for (int attempt = 0; attempt < 3 && !(keys.has_value() && keysShown(*keys)); ++attempt) {
         ASSERT_TRUE(display.Key("Escape"));
         platform::SleepMs(500);
         ClickAt(512, kMenuOptionsY);
@@ -434,7 +434,7 @@ TEST_F(HudPlay, TheKeysWindowBindsAKeyPutsTheKeysBackAndKeepsThem)
         keys = WaitForScreen("keys", keysShown, 10000);
     }
     KeepPicture("keys");
-    ASSERT_TRUE(keys && keysShown(*keys)) << "the keys window";
+    ASSERT_TRUE(keys.has_value() && keysShown(*keys)) << "the keys window";
     const int before = rowKeys(*keys);
     ASSERT_GT(before, 10) << "the first action's keys";
 
@@ -446,7 +446,7 @@ TEST_F(HudPlay, TheKeysWindowBindsAKeyPutsTheKeysBackAndKeepsThem)
     const auto bound =
         WaitForScreen("key bound", [&](const ScreenDump& screen) { return std::abs(rowKeys(screen) - before) > 10; });
     KeepPicture("key bound");
-    ASSERT_TRUE(bound && std::abs(rowKeys(*bound) - before) > 10) << "the action's keys change";
+    ASSERT_TRUE(bound.has_value() && std::abs(rowKeys(*bound) - before) > 10) << "the action's keys change";
 
     // Save keeps the keys in the bindings file, F7 among them; Defaults puts W back.
     ClickAt(kKeysLeft + 150, kKeysTop + 400 - 12 - 13);
@@ -465,7 +465,8 @@ TEST_F(HudPlay, TheKeysWindowBindsAKeyPutsTheKeysBackAndKeepsThem)
     display.MoveMouse(kLeft + 600, kTop + 700);
     const auto reset =
         WaitForScreen("keys reset", [&](const ScreenDump& screen) { return std::abs(rowKeys(screen) - before) <= 5; });
-    EXPECT_TRUE(reset && std::abs(rowKeys(*reset) - before) <= 5) << "Defaults puts the first action's keys back";
+    EXPECT_TRUE(reset.has_value() && std::abs(rowKeys(*reset) - before) <= 5)
+        << "Defaults puts the first action's keys back";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
@@ -492,7 +493,7 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     EXPECT_EQ(WordOf(seek, 4), 1) << "the player seeks a party";
     const auto seeking = WaitForScreen("seeking", [](const ScreenDump& screen) { return SeekingPixels(screen) > 30; });
     KeepPicture("seeking");
-    ASSERT_TRUE(seeking && SeekingPixels(*seeking) > 30) << "the player's frame says so";
+    ASSERT_TRUE(seeking.has_value() && SeekingPixels(*seeking) > 30) << "the player's frame says so";
 
     // The player walks up to Alda, who gets on her horse and asks; Cancel declines: the client tells her so and says
     // it in the chat, and she whispers back.
@@ -501,7 +502,7 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     const auto asked =
         WaitForScreen("ride-asked", [](const ScreenDump& screen) { return QuestionPixels(screen) > 200; });
     KeepPicture("ride-asked");
-    ASSERT_TRUE(asked && QuestionPixels(*asked) > 200) << "Alda's invitation is asked about" << Log();
+    ASSERT_TRUE(asked.has_value() && QuestionPixels(*asked) > 200) << "Alda's invitation is asked about" << Log();
     const int whisperBefore =
         CountIn(*asked, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 60);
     ASSERT_TRUE(AnswerUntilSent(kQuestionNoX, PG_Channel_CtoL_CliToCliMessage::kPGId)) << Log();
@@ -517,7 +518,7 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
                                                       kChatTextBottom, kWhisperColor, 60) > whisperBefore + 40;
     });
     KeepPicture("ride-declined");
-    ASSERT_TRUE(declined) << "the question goes and Alda whispers back" << Log();
+    ASSERT_TRUE(declined.Shown()) << "the question goes and Alda whispers back" << Log();
     EXPECT_GT(CountIn(*declined, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60),
               40)
         << "the chat says that the player declined";
@@ -530,7 +531,7 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     ASSERT_NO_FATAL_FAILURE(AskForARide());
     const auto again =
         WaitForScreen("ride-again", [](const ScreenDump& screen) { return QuestionPixels(screen) > 200; });
-    ASSERT_TRUE(again && QuestionPixels(*again) > 200) << Log();
+    ASSERT_TRUE(again.has_value() && QuestionPixels(*again) > 200) << Log();
     const std::size_t answers = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
     ASSERT_NO_FATAL_FAILURE(AskForARide());
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
@@ -567,13 +568,13 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     };
     const auto riding = WaitForScreen("riding", mounted);
     KeepPicture("riding");
-    ASSERT_TRUE(riding && mounted(*riding)) << "the player sits up on Alda's horse" << Log();
+    ASSERT_TRUE(riding.has_value() && mounted(*riding)) << "the player sits up on Alda's horse" << Log();
 
     // While riding, "Get off" stands beside the action bar's options; a click on it gets off, and it goes.
     const auto getOffShown = [](const ScreenDump& screen) { return GetOffPixels(screen) > 30; };
     const auto offered = WaitForScreen("get-off-button", getOffShown);
     KeepPicture("riding-get-off");
-    ASSERT_TRUE(offered && getOffShown(*offered)) << "the Get off button while riding" << Log();
+    ASSERT_TRUE(offered.has_value() && getOffShown(*offered)) << "the Get off button while riding" << Log();
     ASSERT_TRUE(PressUntilHeard(kGetOffX, kGetOffY, PG_Move_CtoL_AttachObjRequest::kPGId,
                                 CountOf(PG_Move_CtoL_AttachObjRequest::kPGId)))
         << "Get off" << Log();
@@ -584,19 +585,20 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
         return !zoneScript.State().social.ridesWithAlda;
     }));
     const auto walking = WaitForScreen("no-get-off", [](const ScreenDump& screen) { return GetOffPixels(screen) < 5; });
-    EXPECT_TRUE(walking && GetOffPixels(*walking) < 5) << "the Get off button goes once on foot";
+    EXPECT_TRUE(walking.has_value() && GetOffPixels(*walking) < 5) << "the Get off button goes once on foot";
     // The seeking ends from the menu of the player's frame.
     ASSERT_TRUE(FromOwnMenu(kMenuSeekY, 467)) << "Stop seeking" << Log();
     seek = Sent(467).back();
     EXPECT_EQ(WordOf(seek, 4), 0);
     const auto stopped =
         WaitForScreen("not-seeking", [](const ScreenDump& screen) { return SeekingPixels(screen) < 5; });
-    EXPECT_TRUE(stopped && SeekingPixels(*stopped) < 5) << "the player's frame no longer says so";
+    EXPECT_TRUE(stopped.has_value() && SeekingPixels(*stopped) < 5) << "the player's frame no longer says so";
     const auto down = WaitForScreen("off-the-horse", [&onFoot](const ScreenDump& screen) {
         const std::optional<int> top = HairTop(screen);
         return top && *top > *onFoot - 40;
     });
-    ASSERT_TRUE(down && HairTop(*down) && *HairTop(*down) > *onFoot - 40) << "the player on foot again" << Log();
+    ASSERT_TRUE(down.has_value() && HairTop(*down) && *HairTop(*down) > *onFoot - 40)
+        << "the player on foot again" << Log();
 
     // Alda offers the seat to the traveller as well, who takes it first: Ride along finds no free seat on her horse.
     ASSERT_NO_FATAL_FAILURE(AskForARide("!rideboth"));
@@ -622,7 +624,7 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     };
     const auto guised = WaitForScreen("guised", guiseShown);
     KeepPicture("guised");
-    ASSERT_TRUE(guised && guiseShown(*guised)) << "Alda whispers, and the player wears her guise" << Log();
+    ASSERT_TRUE(guised.has_value() && guiseShown(*guised)) << "Alda whispers, and the player wears her guise" << Log();
     ASSERT_NO_FATAL_FAILURE(AskForARide());
     {
         const std::lock_guard lock(serverLock);

@@ -117,7 +117,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     const auto open = WaitForScreen("itemmall", [](const ScreenDump& screen) {
         return MallPanel(screen) > 60000 && ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60;
     });
-    ASSERT_TRUE(open) << Log();
+    ASSERT_TRUE(open.has_value()) << Log();
     EXPECT_GT(MallPanel(*open), 60000) << "the mall's panel";
     EXPECT_GT(ColorAround(*open, IconX(), RowY(0), kPotionColor), 60) << "the potions first in the shop";
     KeepPicture("itemmall");
@@ -133,12 +133,13 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     };
     Hover(kMallLeft + 14 + 120, RowY(1));
     const auto plain = WaitForScreen("itemmall-plain", [&](const ScreenDump& screen) { return details(screen) > 20; });
-    ASSERT_TRUE(plain && details(*plain) > 20) << "the score's tooltip and its use" << Log();
+    ASSERT_TRUE(plain.has_value() && details(*plain) > 20) << "the score's tooltip and its use" << Log();
     Hover(kMallLeft + 14 + 120, RowY(0));
     const auto dated = WaitForScreen("itemmall-details",
                                      [&](const ScreenDump& screen) { return details(screen) > details(*plain) + 80; });
     KeepPicture("itemmall-details");
-    EXPECT_TRUE(dated && details(*dated) > details(*plain) + 80) << "the sale's days among the details" << Log();
+    EXPECT_TRUE(dated.has_value() && details(*dated) > details(*plain) + 80)
+        << "the sale's days among the details" << Log();
 
     // The mouse on the help's button tells how the mall works, in the server's words, beside the button.
     const auto helpText = [](const ScreenDump& screen) {
@@ -152,7 +153,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     const auto help = WaitForScreen(
         "itemmall-help", [&](const ScreenDump& screen) { return helpText(screen) > helpText(*noHelp) + 250; });
     KeepPicture("itemmall-help");
-    EXPECT_TRUE(help && helpText(*help) > helpText(*noHelp) + 250) << "the help's lines" << Log();
+    EXPECT_TRUE(help.has_value() && helpText(*help) > helpText(*noHelp) + 250) << "the help's lines" << Log();
     display.MoveMouse(kLeft + 512, kTop + 200);
 
     // Buy: one request with the sale id, the five potions of one purchase and a place of the goods area.
@@ -203,7 +204,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     const auto deposited =
         WaitForScreen("itemmall-deposit", [](const ScreenDump& screen) { return WarningPixels(screen) > 40; });
     KeepPicture("itemmall-deposit");
-    EXPECT_TRUE(deposited && WarningPixels(*deposited) > 40) << "the runestones that came in are told";
+    EXPECT_TRUE(deposited.has_value() && WarningPixels(*deposited) > 40) << "the runestones that came in are told";
 
     // A search for the potions lists them, whatever their list, by category: the goods' two first. One is bought
     // there, and Clear empties the list.
@@ -219,7 +220,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
                ColorAround(screen, IconX(), RowY(2), kPeltColor) < 20;
     });
     KeepPicture("itemmall-found");
-    ASSERT_TRUE(found) << "the potions found" << Log();
+    ASSERT_TRUE(found.has_value()) << "the potions found" << Log();
     const std::ptrdiff_t bought = Count(PG_DepartmentStore_CtoL_BuyItem::kPGId);
     ASSERT_TRUE(display.Click(kLeft + kBuyX, kTop + RowY(0)));
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
@@ -235,12 +236,12 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
                ColorAround(screen, IconX(), RowY(1), kPotionColor) < 20;
     });
     KeepPicture("itemmall-lately");
-    ASSERT_TRUE(lately) << "only the potions bought, as bought lately" << Log();
+    ASSERT_TRUE(lately.has_value()) << "only the potions bought, as bought lately" << Log();
     ASSERT_TRUE(display.Click(kLeft + kClearX, kTop + kBottomY));
     const auto cleared = WaitForScreen("itemmall-cleared", [](const ScreenDump& screen) {
         return ColorAround(screen, IconX(), RowY(0), kPotionColor) < 20;
     });
-    ASSERT_TRUE(cleared) << "Clear empties the list";
+    ASSERT_TRUE(cleared.has_value()) << "Clear empties the list";
 
     // The best sellers: the arms, which sold most.
     ASSERT_TRUE(display.Click(kLeft + TabX(kBestTab), kTop + kTabY));
@@ -249,7 +250,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
                20;
     });
     KeepPicture("itemmall-best");
-    ASSERT_TRUE(best) << "six best sellers on the first page" << Log();
+    ASSERT_TRUE(best.has_value()) << "six best sellers on the first page" << Log();
     // The sword sold most and stands first; the potions, which sold nothing, are not among them.
     EXPECT_GT(ColorAround(*best, IconX(), RowY(0), kSwordColor), 40) << "the sword first";
     for (int row = 0; row < 6; ++row)
@@ -263,7 +264,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     const auto mall = WaitForScreen("itemmall-mall", [](const ScreenDump& screen) {
         return ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60;
     });
-    ASSERT_TRUE(mall) << Log();
+    ASSERT_TRUE(mall.has_value()) << Log();
     KeepPicture("itemmall-mall");
     EXPECT_TRUE(LinkSaid(0, id::kHealingPotion)) << "the second mall's potions linked" << Log();
     // The name box takes the keys once its caret shows: the chat's box had them for the link.
@@ -284,7 +285,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
         return CountIn(screen, kFirstNameX - 60, kFirstNameY - 8, kFirstNameX + 60, kFirstNameY + 8, 0xFFFFFF, 60) > 10;
     });
     KeepPicture("itemmall-names");
-    ASSERT_TRUE(names) << "the friends' names" << Log();
+    ASSERT_TRUE(names.has_value()) << "the friends' names" << Log();
     ASSERT_TRUE(display.Click(kLeft + kFirstNameX, kTop + kFirstNameY));
     platform::SleepMs(300);
     ASSERT_TRUE(display.Click(kLeft + kGiftX, kTop + RowY(0)));
@@ -314,7 +315,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(refused.data() + 48)), "Nobody");
     const auto nobody =
         WaitForScreen("itemmall-nobody", [](const ScreenDump& screen) { return WarningPixels(screen) > 40; });
-    EXPECT_TRUE(nobody && WarningPixels(*nobody) > 40) << "the mall says that no one has the name";
+    EXPECT_TRUE(nobody.has_value() && WarningPixels(*nobody) > 40) << "the mall says that no one has the name";
     platform::SleepMs(1000);
     // What was given since the list was cleared is listed as bought lately: the potions, and not the pelts.
     ASSERT_TRUE(display.Click(kLeft + kRecentX, kTop + kBottomY));
@@ -324,14 +325,14 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
                ColorAround(screen, IconX(), RowY(2), kPeltColor) < 20;
     });
     KeepPicture("itemmall-recent");
-    EXPECT_TRUE(recent) << "the potions given, listed as bought lately, and not the pelts refused";
+    EXPECT_TRUE(recent.has_value()) << "the potions given, listed as bought lately, and not the pelts refused";
 
     // The game bar: its reels, and a spin that wins the pelt.
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Click(kLeft + TabX(kGameBarTab), kTop + kTabY));
     const auto bar = WaitForScreen(
         "gamebar", [](const ScreenDump& screen) { return ColorAround(screen, ReelX(1), kReelY, kPeltColor) > 40; });
-    ASSERT_TRUE(bar) << Log();
+    ASSERT_TRUE(bar.has_value()) << Log();
     EXPECT_GT(ColorAround(*bar, ReelX(1), kReelY, kPeltColor), 40) << "the pelt on its reel";
     EXPECT_TRUE(LinkSaidAt(ReelX(1), kReelY, id::kWolfPelt)) << "Shift and a click on a reel link its prize" << Log();
     // The first spin is the free one: the line of costs says "free", and the runestones stay.
@@ -358,7 +359,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     const auto paidLine =
         WaitForScreen("gamebar-paid", [&](const ScreenDump& screen) { return CostLineWidth(screen) > freeWidth + 40; });
     KeepPicture("gamebar-paid");
-    EXPECT_TRUE(paidLine && CostLineWidth(*paidLine) > freeWidth + 40) << "the line tells the spin's price";
+    EXPECT_TRUE(paidLine.has_value() && CostLineWidth(*paidLine) > freeWidth + 40) << "the line tells the spin's price";
     const std::ptrdiff_t stops = Count(PG_DepartmentStore_CtoL_GameBarStop::kPGId);
     ASSERT_TRUE(display.Click(kLeft + kSpinX, kTop + kSpinY));
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -369,7 +370,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
 
     ASSERT_TRUE(display.Click(kLeft + kCloseX, kTop + kCloseY));
     const auto closed = WaitForScreen("closed", [](const ScreenDump& screen) { return MallPanel(screen) < 20000; });
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(closed.has_value());
     EXPECT_LT(MallPanel(*closed), 20000) << "the mall closes";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }

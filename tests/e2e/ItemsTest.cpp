@@ -235,10 +235,10 @@ protected:
     /// The screen once it shows what `shows` looks for; nothing when it does not within a step's time.
     std::optional<ScreenDump> WaitForShown(const char* name, const std::function<bool(const ScreenDump&)>& shows)
     {
-        auto screen = WaitForScreen(name, shows);
-        if (screen && !shows(*screen))
+        const WaitedScreen screen = WaitForScreen(name, shows);
+        if (!screen.Shown())
             return std::nullopt;
-        return screen;
+        return *screen;
     }
 
     ItemFieldStruct WornItem(std::size_t slot)
@@ -370,7 +370,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
     ASSERT_TRUE(display.Key("b"));
     const auto bag = WaitForScreen(
         "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; });
-    ASSERT_TRUE(bag);
+    ASSERT_TRUE(bag.Shown());
     EXPECT_GT(CountIn(*bag, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12), 20000)
         << "the bag's panel";
     EXPECT_GT(ColorAround(*bag, PlaceX(0), PlaceY(0), kPotionColor), 60) << "the potions' icon" << Log();
@@ -381,7 +381,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
     const auto tooltip = WaitForScreen("tooltip", [](const ScreenDump& screen) {
         return CountIn(screen, kBagLeft - 280, kBagTop - 100, kBagLeft, kBagTop + 200, kPanelColor, 12) > 3000;
     });
-    ASSERT_TRUE(tooltip);
+    ASSERT_TRUE(tooltip.Shown());
     EXPECT_GT(CountIn(*tooltip, kBagLeft - 280, kBagTop - 100, kBagLeft, kBagTop + 200, kPanelColor, 12), 3000)
         << "the tooltip's panel";
     KeepPicture("bag-tooltip");
@@ -408,7 +408,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
     EXPECT_EQ(uses[0][80], 0);
     const auto drunk = WaitForScreen(
         "drunk", [chatBefore](const ScreenDump& screen) { return ChatTextPixels(screen) > chatBefore + 30; });
-    ASSERT_TRUE(drunk);
+    ASSERT_TRUE(drunk.Shown());
     EXPECT_GT(ChatTextPixels(*drunk), chatBefore + 30) << "the chat's line of the potion";
 
     // C opens the character window, with the vest worn.
@@ -417,7 +417,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
     const auto [chestX, chestY] = SlotPoint(3);
     const auto character = WaitForScreen(
         "character", [&](const ScreenDump& screen) { return ColorAround(screen, chestX, chestY, 0x906040) > 40; });
-    ASSERT_TRUE(character);
+    ASSERT_TRUE(character.Shown());
     EXPECT_GT(ColorAround(*character, chestX, chestY, 0x906040), 40) << "the vest on the chest";
 
     // The shield from the bag onto the off hand, then the staff onto the main hand: the client puts the shield away
@@ -446,7 +446,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
     const auto staffWorn = WaitForScreen("staff", [&](const ScreenDump& screen) {
         return ColorAround(screen, mainX, mainY, kStaffColor) > 20 && ColorAround(screen, offX, offY, kShieldColor) < 5;
     });
-    ASSERT_TRUE(staffWorn);
+    ASSERT_TRUE(staffWorn.Shown());
     EXPECT_GT(ColorAround(*staffWorn, mainX, mainY, kStaffColor), 20) << "the staff in the main hand";
 
     // The mouse on the staff shows its tooltip beside the window.
@@ -455,7 +455,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
         return CountIn(screen, kCharacterLeft + 350, kCharacterTop, kCharacterLeft + 650, kCharacterTop + 300,
                        kPanelColor, 12) > 3000;
     });
-    ASSERT_TRUE(staffTip);
+    ASSERT_TRUE(staffTip.Shown());
     EXPECT_GT(CountIn(*staffTip, kCharacterLeft + 350, kCharacterTop, kCharacterLeft + 650, kCharacterTop + 300,
                       kPanelColor, 12),
               3000)
@@ -470,7 +470,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
     const auto noTip = WaitForScreen("no-tooltip", [](const ScreenDump& screen) {
         return CountIn(screen, kBagLeft - 262, kBagTop - 100, kBagLeft, kBagTop + 200, kPanelColor, 12) < 1000;
     });
-    ASSERT_TRUE(noTip);
+    ASSERT_TRUE(noTip.Shown());
     const int panelBefore = CountIn(*noTip, compareLeft, kBagTop - 200, compareRight, kBagTop + 300, kPanelColor, 12);
     Hover(PlaceX(2), PlaceY(2));
     const auto compared = WaitForScreen("compare-tooltip", [&](const ScreenDump& screen) {
@@ -478,7 +478,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
                CountIn(screen, compareLeft, kBagTop - 200, compareRight, kBagTop + 300, kPanelColor, 12) >
                    panelBefore + 3000;
     });
-    ASSERT_TRUE(compared) << Log();
+    ASSERT_TRUE(compared.Shown()) << Log();
     EXPECT_GT(CountIn(*compared, kBagLeft - 262, kBagTop - 100, kBagLeft, kBagTop + 200, kPanelColor, 12), 3000)
         << "the sword's tooltip";
     EXPECT_GT(CountIn(*compared, compareLeft, kBagTop - 200, compareRight, kBagTop + 300, kPanelColor, 12),
@@ -496,7 +496,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
     EXPECT_EQ(Sent(PG_EQ_CtoL_SwapEquipmentSet::kPGId).size(), swaps + 1);
     const auto swapped = WaitForScreen(
         "swapped", [&](const ScreenDump& screen) { return ColorAround(screen, chestX, chestY, 0x4060B0) > 40; });
-    ASSERT_TRUE(swapped);
+    ASSERT_TRUE(swapped.Shown());
     EXPECT_GT(ColorAround(*swapped, chestX, chestY, 0x4060B0), 40) << "the robe on the chest";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -529,7 +529,7 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
         return ColorAround(screen, LootX(), LootY(0), kPeltColor) > 40 &&
                ColorAround(screen, LootX(), LootY(1), kCoinColor) > 40;
     });
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown.Shown());
     EXPECT_GT(CountIn(*shown, kLootLeft, kLootTop, kLootLeft + kLootWidth, kLootTop + 160, kPanelColor, 12), 10000)
         << "the loot window's panel";
     EXPECT_GT(ColorAround(*shown, LootX(), LootY(0), kPeltColor), 40) << "the pelts";
@@ -539,7 +539,7 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
     ASSERT_TRUE(display.Key("b"));
     const auto bag = WaitForScreen(
         "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; });
-    ASSERT_TRUE(bag && ColorAround(*bag, PlaceX(0), PlaceY(0), kPotionColor) > 60) << "the bag";
+    ASSERT_TRUE(bag.has_value() && ColorAround(*bag, PlaceX(0), PlaceY(0), kPotionColor) > 60) << "the bag";
     constexpr int kFreePlace = 8; // the first empty place: body slot 68
     EXPECT_LT(ColorAround(*bag, PlaceX(kFreePlace), PlaceY(kFreePlace), kPeltColor), 5);
 
@@ -548,7 +548,8 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
     const auto [chestX, chestY] = SlotPoint(3);
     const auto character = WaitForScreen(
         "character", [&](const ScreenDump& screen) { return ColorAround(screen, chestX, chestY, 0x906040) > 40; });
-    ASSERT_TRUE(character && ColorAround(*character, chestX, chestY, 0x906040) > 40) << "the character window";
+    ASSERT_TRUE(character.has_value() && ColorAround(*character, chestX, chestY, 0x906040) > 40)
+        << "the character window";
 
     // The mouse on the pelts shows their tooltip beside the window.
     Hover(LootX(), LootY(0));
@@ -556,7 +557,7 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
         return CountIn(screen, kLootLeft + kLootWidth, kLootTop, kLootLeft + kLootWidth + 240, kLootTop + 120,
                        kPanelColor, 12) > 2000;
     });
-    ASSERT_TRUE(tooltip);
+    ASSERT_TRUE(tooltip.Shown());
     EXPECT_GT(CountIn(*tooltip, kLootLeft + kLootWidth, kLootTop, kLootLeft + kLootWidth + 240, kLootTop + 120,
                       kPanelColor, 12),
               2000)
@@ -591,7 +592,7 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
         return ColorAround(screen, PlaceX(kFreePlace), PlaceY(kFreePlace), kPeltColor) > 40 &&
                ChatTextPixels(screen) > chatBefore + 30 && ColorAround(screen, LootX(), LootY(0), kCoinColor) > 40;
     });
-    ASSERT_TRUE(pelted);
+    ASSERT_TRUE(pelted.Shown());
     EXPECT_GT(ColorAround(*pelted, PlaceX(kFreePlace), PlaceY(kFreePlace), kPeltColor), 40) << "the pelts' icon";
     EXPECT_GT(ChatTextPixels(*pelted), chatBefore + 30) << "the chat's line of the pelts";
     EXPECT_GT(ColorAround(*pelted, LootX(), LootY(0), kCoinColor), 40) << "the gold moves up to the first row";
@@ -612,7 +613,7 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
         return ChangedIn(*bag, screen, kMoneyLeft, kMoneyTop, kMoneyRight, kMoneyBottom) > 20 &&
                ColorAround(screen, LootX(), LootY(0), kCoinColor) < 5;
     });
-    ASSERT_TRUE(looted);
+    ASSERT_TRUE(looted.Shown());
     EXPECT_GT(ChangedIn(*bag, *looted, kMoneyLeft, kMoneyTop, kMoneyRight, kMoneyBottom), 20) << "the money line";
     EXPECT_LT(ColorAround(*looted, LootX(), LootY(0), kCoinColor), 5) << "the loot window is gone";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
@@ -660,7 +661,7 @@ TEST_F(ItemsPlay, AWolfFelledWithFireballsFromAfarIsOpenedBesideTheCopperVein)
         return box;
     };
     const auto named = WaitForScreen("corpse-name", [&](const ScreenDump& screen) { return name(screen).has_value(); });
-    ASSERT_TRUE(named && name(*named)) << "the corpse's name";
+    ASSERT_TRUE(named.has_value() && name(*named)) << "the corpse's name";
     const Box at = *name(*named);
     for (const int below : {40, 30, 55}) {
         if (Count(PG_Treasure_CtoL_Open::kPGId) > 0)
@@ -705,7 +706,7 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
     };
     ASSERT_TRUE(display.Key("shift+l"));
     const auto rules = WaitForScreen("rules", [&](const ScreenDump& screen) { return ruleLine(screen, 34) > 30; });
-    ASSERT_TRUE(rules) << "the loot rules" << Log();
+    ASSERT_TRUE(rules.Shown()) << "the loot rules" << Log();
     EXPECT_GT(CountIn(*rules, kRulesLeft, kRulesTop, kRulesLeft + 300, kRulesTop + 214, kPanelColor, 12), 20000)
         << "the rules' panel";
     EXPECT_LT(ruleLine(*rules, 124), 5) << "no master looter yet";
@@ -722,7 +723,7 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
     EXPECT_EQ(NameAt(rulesSent[0], 4 + offsetof(PartyBaseInfo, AssignerName)), "Aria");
     EXPECT_EQ(master.info.LootThreshold, 1);
     const auto named = WaitForScreen("master", [&](const ScreenDump& screen) { return ruleLine(screen, 124) > 30; });
-    ASSERT_TRUE(named) << "the window names the master looter";
+    ASSERT_TRUE(named.Shown()) << "the window names the master looter";
 
     // + raises the threshold to the rare: only the charm reaches the master, and the fang is rolled for.
     ASSERT_TRUE(ClickUntilServer(kRulesLeft + 260 + 14, kRulesTop + 88 + 11, 1,
@@ -736,7 +737,7 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
     EXPECT_EQ(RecordOf<PG_Party_CtoL_SetPartyInfo>(rulesSent[1]).info.LootThreshold, 2);
     KeepPicture("loot-rules");
     ASSERT_TRUE(display.Click(kLeft + kRulesLeft + 300 - 12 - 40, kTop + kRulesTop + 214 - 10 - 12));
-    ASSERT_TRUE(WaitForScreen("rules-closed", [&](const ScreenDump& screen) { return ruleLine(screen, 34) < 5; }))
+    ASSERT_TRUE(ComesToShow("rules-closed", [&](const ScreenDump& screen) { return ruleLine(screen, 34) < 5; }))
         << "Close shuts the rules";
 
     // The wolf, walked up to once the attack has begun, falls: the chat server hands out the fang for a roll and the
@@ -756,7 +757,7 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
         return ColorAround(screen, rollX, rollY, kFangColor) > 40 &&
                ColorAround(screen, assignX, assignY, kCharmColor) > 40;
     });
-    ASSERT_TRUE(shared) << "the roll and the master's list" << Log();
+    ASSERT_TRUE(shared.Shown()) << "the roll and the master's list" << Log();
     EXPECT_GT(ColorAround(*shared, rollX, rollY, kFangColor), 40) << "the fang, to roll for";
     // The roll's time runs down in an amber bar that its white seconds read on, at the frame's top right.
     EXPECT_GT(CountIn(*shared, kRollLeft + 199, kRollTop + 8, kRollLeft + 251, kRollTop + 20, 0xC77A1F, 50), 150)
@@ -796,7 +797,7 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
                CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60) >
                    chatBefore + 30;
     });
-    ASSERT_TRUE(rolled);
+    ASSERT_TRUE(rolled.Shown());
     EXPECT_LT(ColorAround(*rolled, rollX, rollY, kFangColor), 5) << "the roll's frame is gone";
     EXPECT_GT(ColorAround(*rolled, assignX, assignY, kCharmColor), 40) << "the charm still waits";
 
@@ -813,7 +814,7 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
     EXPECT_EQ(RecordOf<PG_Party_CtoL_LootChoice>(choices[1]).value, ZoneScript::kAldaDbid);
     const auto handed = WaitForScreen(
         "handed", [&](const ScreenDump& screen) { return ColorAround(screen, assignX, assignY, kCharmColor) < 5; });
-    ASSERT_TRUE(handed);
+    ASSERT_TRUE(handed.Shown());
     EXPECT_LT(ColorAround(*handed, assignX, assignY, kCharmColor), 5) << "the master's list is gone";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }

@@ -82,7 +82,7 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
     EXPECT_EQ(Sent(kPageRequest).front(), ValuePacket(kPageRequest, 0));
     const auto lit = WaitForScreen("bonus-button",
                                    [](const ScreenDump& screen) { return BonusButton(screen, kButtonLitColor) > 300; });
-    ASSERT_TRUE(lit && BonusButton(*lit, kButtonLitColor) > 300) << "the lit reward button" << Log();
+    ASSERT_TRUE(lit.has_value() && BonusButton(*lit, kButtonLitColor) > 300) << "the lit reward button" << Log();
     EXPECT_GT(BonusButton(*lit, kButtonTextColor), 20) << "the button's word";
 
     // F9 opens the window: the gold and its coins are ready, the potions wait for their minute.
@@ -90,13 +90,13 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
     for (int attempt = 0; attempt < 3; ++attempt) {
         display.Key("F9");
         const auto screen = WaitForScreen("bonus", opened);
-        if (screen && opened(*screen))
+        if (screen.has_value() && opened(*screen))
             break;
     }
     const auto shown = WaitForScreen("bonus", [](const ScreenDump& screen) {
         return Panel(screen) > 30000 && RowIn(screen, kFirstRowY, kReadyColor) > 40;
     });
-    ASSERT_TRUE(shown && Panel(*shown) > 30000) << "the rewards window" << Log();
+    ASSERT_TRUE(shown.has_value() && Panel(*shown) > 30000) << "the rewards window" << Log();
     EXPECT_GT(RowIn(*shown, kFirstRowY, kReadyColor), 40) << "the gold, ready";
     EXPECT_GT(RowIn(*shown, kSecondRowY, kReadyColor), 40) << "the coins, ready";
     EXPECT_EQ(RowIn(*shown, kThirdRowY, kReadyColor), 0) << "the potions wait";
@@ -117,12 +117,12 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
         return RowIn(screen, kFirstRowY, kReadyColor) == 0 &&
                TextAround(screen, kFrameLeft + 165, kFirstRowY, 150, 8) > 20;
     });
-    ASSERT_TRUE(tomorrow);
+    ASSERT_TRUE(tomorrow.has_value());
     EXPECT_EQ(RowIn(*tomorrow, kFirstRowY, kReadyColor), 0) << "tomorrow's gold is to come";
     ClickAt(kPrevX, kArrowsY);
     const auto today = WaitForScreen(
         "bonus-today", [](const ScreenDump& screen) { return RowIn(screen, kFirstRowY, kReadyColor) > 40; });
-    ASSERT_TRUE(today && RowIn(*today, kFirstRowY, kReadyColor) > 40) << "back on today's page" << Log();
+    ASSERT_TRUE(today.has_value() && RowIn(*today, kFirstRowY, kReadyColor) > 40) << "back on today's page" << Log();
 
     // Claim sends today's ready reward, only it; the zone takes it, and the chat says so.
     const int linesBefore = SystemText(*today);
@@ -134,7 +134,7 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
     const auto claimed = WaitForScreen("bonus-claimed", [linesBefore](const ScreenDump& screen) {
         return RowIn(screen, kFirstRowY, kClaimedColor) > 40 && SystemText(screen) > linesBefore + 40;
     });
-    ASSERT_TRUE(claimed);
+    ASSERT_TRUE(claimed.has_value());
     EXPECT_GT(RowIn(*claimed, kFirstRowY, kClaimedColor), 40) << "the gold, claimed";
     EXPECT_EQ(RowIn(*claimed, kFirstRowY, kReadyColor), 0);
     EXPECT_GT(SystemText(*claimed), linesBefore + 40) << "the claim's line in the chat";
@@ -162,7 +162,7 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
                CountIn(screen, kClaimX - 50, kArrowsY - 13, kClaimX + 50, kArrowsY + 13, kButtonColor, 12) > 500;
     };
     const auto ready = WaitForScreen("potions-ready", potionsReady, 80000);
-    ASSERT_TRUE(ready && potionsReady(*ready)) << "the potions ready after their minute" << Log();
+    ASSERT_TRUE(ready.has_value() && potionsReady(*ready)) << "the potions ready after their minute" << Log();
     const std::size_t pagesBefore = CountOf(kPageRequest);
     ASSERT_TRUE(PressUntilHeard(kClaimX, kArrowsY, kClaim, 1)) << "the potions' claim" << Log();
     EXPECT_EQ(Sent(kClaim).back(), (ByteBuffer{0x31, 0x11, 0, 0, 2, 0, 0, 0}));
@@ -171,7 +171,7 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
                CountIn(screen, kFrameLeft, kStatusY - 8, kFrameRight, kStatusY + 8, kRefusalColor, 40) > 20;
     };
     const auto told = WaitForScreen("bonus-refused", refused);
-    ASSERT_TRUE(told && refused(*told)) << "the refusal said and the potions shown taken" << Log();
+    ASSERT_TRUE(told.has_value() && refused(*told)) << "the refusal said and the potions shown taken" << Log();
     EXPECT_EQ(RowIn(*told, kThirdRowY, kReadyColor), 0) << "no longer shown ready";
     EXPECT_EQ(Sent(kPageRequest).back(), ValuePacket(kPageRequest, 0)) << "today's page asked for again";
     KeepPicture("bonus-refused");

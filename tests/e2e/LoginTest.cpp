@@ -107,7 +107,7 @@ protected:
             return text.Read(screen, box.left, box.top, box.right, box.bottom, rgb, texts);
         };
         const auto shown = WaitForScreen(name, [&](const ScreenDump& screen) { return read(screen).ReadsFirst(); });
-        if (!shown)
+        if (!shown.has_value())
             return false;
         const TextReading reading = read(*shown);
         std::fprintf(stderr, "[play] %s:%s\n", name, reading.Describe(texts).c_str());
@@ -151,7 +151,7 @@ protected:
     bool WaitForDialog(const char* name)
     {
         const auto shown = WaitForScreen(name, PasswordDialog);
-        return shown && PasswordDialog(*shown);
+        return shown.has_value() && PasswordDialog(*shown);
     }
 };
 
@@ -191,7 +191,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
         return realmName(screen, 0) > 30 && realmName(screen, 1) > 30 && accountLine(screen) > 30;
     });
     KeepPicture("realms");
-    ASSERT_TRUE(realms && realmName(*realms, 1) > 30) << "the second realm" << Log();
+    ASSERT_TRUE(realms.has_value() && realmName(*realms, 1) > 30) << "the second realm" << Log();
     EXPECT_GT(accountLine(*realms), 30) << "the account's line";
     // "Meadowlands" is the longer name: more of its gold shows.
     EXPECT_GT(realmName(*realms, 0), realmName(*realms, 1) + 20) << "Meadowlands, with the account's characters, first";
@@ -218,7 +218,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
     TypePassword(kAgainBoxY, "meadow1");
     ClickAt(kPasswordOkX, kPasswordOkY);
     const auto tooShort = WaitForScreen("too-short", [](const ScreenDump& screen) { return Problem(screen) > 30; });
-    ASSERT_TRUE(tooShort && Problem(*tooShort) > 30) << "why it cannot be used";
+    ASSERT_TRUE(tooShort.has_value() && Problem(*tooShort) > 30) << "why it cannot be used";
     KeepPicture("too-short");
     EXPECT_EQ(Count(kSetSecondPassword), 0);
     TypePassword(kPasswordBoxY, "meadow12");
@@ -228,7 +228,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
     EXPECT_EQ(PasswordIn(Sent(kSetSecondPassword).front()), "meadow12");
     // The dialog says that it is set; OK closes it.
     const auto set = WaitForScreen("set", [](const ScreenDump& screen) { return !PasswordDialog(screen); });
-    ASSERT_TRUE(set && !PasswordDialog(*set));
+    ASSERT_TRUE(set.has_value() && !PasswordDialog(*set));
     ClickAt(512, kDialogButtonY);
 
     // Entering again asks for it: a wrong one is refused with the count of wrong tries, the right one is taken.
@@ -240,7 +240,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
     EXPECT_EQ(PasswordIn(Sent(kSecondPassword).back()), "WRONG123");
     const auto wrong =
         WaitForScreen("wrong", [](const ScreenDump& screen) { return PasswordDialog(screen) && Problem(screen) > 30; });
-    ASSERT_TRUE(wrong && Problem(*wrong) > 30) << "the refusal and its count" << Log();
+    ASSERT_TRUE(wrong.has_value() && Problem(*wrong) > 30) << "the refusal and its count" << Log();
     KeepPicture("wrong");
     TypePassword(kPasswordBoxY, "meadow12");
     ASSERT_TRUE(PressUntilHeard(kPasswordOkX, kPasswordOkY, kSecondPassword, 1)) << Log();
@@ -249,7 +249,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
     // The realm is full: the queue's dialog shows the place, and its Cancel leaves the queue and logs in afresh.
     const auto queued =
         WaitForScreen("queue", [](const ScreenDump& screen) { return TextAround(screen, 512, 311, 190, 12) > 60; });
-    ASSERT_TRUE(queued && TextAround(*queued, 512, 311, 190, 12) > 60) << "the place in the queue" << Log();
+    ASSERT_TRUE(queued.has_value() && TextAround(*queued, 512, 311, 190, 12) > 60) << "the place in the queue" << Log();
     KeepPicture("queue");
     const std::size_t before = ServerListLogins();
     ClickAt(512, kDialogButtonY);
@@ -268,7 +268,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
         return CountIn(screen, kSecondRowX - 130, kSecondRowY - 18, kSecondRowX + 130, kSecondRowY, kNameColor, 40) >
                30;
     });
-    ASSERT_TRUE(select) << Log();
+    ASSERT_TRUE(select.has_value()) << Log();
     ClickAt(kSecondRowX, kSecondRowY);
     ASSERT_TRUE(PressUntilHeard(kDeleteX, kDeleteY, kDelete, 0)) << Log();
     ASSERT_TRUE(WaitForDialog("delete")) << "the second password asked for the deletion" << Log();
@@ -287,7 +287,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
     const auto deleting = WaitForScreen("deleting", [](const ScreenDump& screen) {
         return CountIn(screen, kSecondRowX - 120, kSecondRowY, kSecondRowX + 120, kSecondRowY + 20, 0xFF6060, 40) > 20;
     });
-    ASSERT_TRUE(deleting) << Log();
+    ASSERT_TRUE(deleting.has_value()) << Log();
     KeepPicture("deleting");
 }
 
@@ -302,7 +302,7 @@ TEST_F(LoginPlay, TheVoiceChatAgreementThatTheRegionAsksForIsShownAfterTheLoginA
     };
     TypeLogin("pw");
     const auto shown = WaitForScreen("voice-agreement", agreement);
-    ASSERT_TRUE(shown && agreement(*shown)) << "the voice chat agreement after the login" << Log();
+    ASSERT_TRUE(shown.has_value() && agreement(*shown)) << "the voice chat agreement after the login" << Log();
     EXPECT_GT(TextAround(*shown, 512, kTermsTop + 46 + 40, 200, 40), 300) << "the agreement's lines";
     KeepPicture("voice-agreement");
 
@@ -319,7 +319,7 @@ TEST_F(LoginPlay, TheVoiceChatAgreementThatTheRegionAsksForIsShownAfterTheLoginA
     }
     ASSERT_EQ(heard(), 1) << "the agreement accepted once" << Log();
     const auto gone = WaitForScreen("voice-agreed", [&](const ScreenDump& screen) { return !agreement(screen); });
-    ASSERT_TRUE(gone && !agreement(*gone));
+    ASSERT_TRUE(gone.has_value() && !agreement(*gone));
     ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
 }
 
@@ -339,9 +339,9 @@ TEST_F(LoginPlay, TheRealmsBoardShowsItsNewsOnTheLoginScreen)
     const auto shown = WaitForScreen("board", news);
     KeepPicture("board");
     const std::lock_guard lock(serverLock);
-    ASSERT_TRUE(shown && news(*shown)) << "the board's two lines at the top left, " << board->Requests().size()
-                                       << " requests\n"
-                                       << Log();
+    ASSERT_TRUE(shown.has_value() && news(*shown))
+        << "the board's two lines at the top left, " << board->Requests().size() << " requests\n"
+        << Log();
     EXPECT_EQ(board->Requests(), std::vector<std::string>{"GET /board.txt HTTP/1.1"}) << "fetched once";
 }
 
@@ -383,7 +383,7 @@ TEST_F(LoginPlay, AWrongPasswordInAJapaneseInstallationIsAnsweredByTheLoginWindo
     TypeLogin("wrong");
     const auto refused = WaitForScreen("password-failed", LoginDialogShown);
     KeepPicture("password-failed");
-    ASSERT_TRUE(refused && LoginDialogShown(*refused)) << Log();
+    ASSERT_TRUE(refused.has_value() && LoginDialogShown(*refused)) << Log();
     EXPECT_GT(TextAround(*refused, 512, 384 - 40 - 65 + 24 + 10, 180, 12), 100) << "the dialog's text";
     // The login window's own text takes two lines (measured: 93 pixels on the second); the server list's message of
     // other countries, "The account name or the password is wrong.", fits on one.
@@ -396,7 +396,7 @@ TEST_F(LoginPlay, AWrongPasswordInAJapaneseInstallationIsAnsweredByTheLoginWindo
     ClickAt(512, kLoginDialogButtonY);
     const auto gone =
         WaitForScreen("password-failed-gone", [](const ScreenDump& screen) { return !LoginDialogShown(screen); });
-    ASSERT_TRUE(gone && !LoginDialogShown(*gone)) << "OK closes the dialog";
+    ASSERT_TRUE(gone.has_value() && !LoginDialogShown(*gone)) << "OK closes the dialog";
 
     // The right password: the realms are listed, and Play goes on to the character screen.
     TypeLogin("pw");
@@ -440,14 +440,14 @@ protected:
     {
         LogInAgain();
         const auto shown = WaitForScreen(name, LoginDialogShown);
-        ASSERT_TRUE(shown && LoginDialogShown(*shown)) << name << Log();
+        ASSERT_TRUE(shown.has_value() && LoginDialogShown(*shown)) << name << Log();
         EXPECT_GT(TextAround(*shown, 512, 384 - 40 - 65 + 24 + 10, 180, 12), 100) << "the dialog's text";
         KeepPicture(name);
         ClickAt(512, kLoginDialogButtonY);
         ASSERT_TRUE(WaitForOpened(opened)) << name << ": " << Opened() << Log();
         const auto gone =
             WaitForScreen("dialog-gone", [](const ScreenDump& screen) { return !LoginDialogShown(screen); });
-        ASSERT_TRUE(gone && !LoginDialogShown(*gone));
+        ASSERT_TRUE(gone.has_value() && !LoginDialogShown(*gone));
     }
 
     /// The first time the account is typed; later it stays in its box, and the password alone is typed again.
@@ -513,7 +513,7 @@ TEST_F(LoginPlay, ADoubleClickOnARealmPlaysThere)
         return CountIn(screen, kRealmLeft + 20, kRealmRowY[1] - 18, kRealmLeft + 200, kRealmRowY[1] - 2, kNameColor,
                        40) > 30;
     });
-    ASSERT_TRUE(listed) << Log();
+    ASSERT_TRUE(listed.has_value()) << Log();
     ASSERT_TRUE(SwitchLogins().empty());
     const std::uint32_t begun = platform::TickMs();
     while (SwitchLogins().empty() && platform::TickMs() - begun < kStepMs) {
@@ -634,12 +634,12 @@ TEST_F(LoginPlay, ATaiwaneseInstallationStartedByItsLauncherLogsInWithTheLaunche
     const auto termsShown = [](const ScreenDump& screen) {
         return PanelIn(screen, kTermsLeft, kTermsTop, kTermsLeft + 480, kTermsTop + 300) > 60000;
     };
-    std::optional<ScreenDump> terms;
-    for (int tries = 0; tries < 3 && !(terms && termsShown(*terms)); ++tries) {
+    WaitedScreen terms;
+    for (int tries = 0; tries < 3 && !(terms.has_value() && termsShown(*terms)); ++tries) {
         ASSERT_TRUE(display.Key("Return"));
         terms = WaitForScreen("launcher-terms", termsShown, 5000);
     }
-    ASSERT_TRUE(terms && termsShown(*terms)) << "the terms of play" << Log();
+    ASSERT_TRUE(terms.has_value() && termsShown(*terms)) << "the terms of play" << Log();
     KeepPicture("launcher-terms");
     EXPECT_EQ(logins(), 0u) << "no login before the terms are accepted";
     const std::uint32_t begun = platform::TickMs();

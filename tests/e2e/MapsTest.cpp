@@ -147,13 +147,13 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
                    3000;
     };
     const auto ground = WaitForScreen("minimap-ground", minimapShows);
-    ASSERT_TRUE(ground && minimapShows(*ground)) << "the lake and the grass on the minimap";
+    ASSERT_TRUE(ground.has_value() && minimapShows(*ground)) << "the lake and the grass on the minimap";
     // The meadow's people round the player are marked on it, by the arrow in its middle.
     const auto marked = WaitForScreen("minimap-marks", [](const ScreenDump& screen) {
         return CountIn(screen, kMinimapLeft + 55, kMinimapTop + 55, kMinimapLeft + 95, kMinimapTop + 95, kPersonColor,
                        24) > 10;
     });
-    ASSERT_TRUE(marked) << "the people's marks on the minimap";
+    ASSERT_TRUE(marked.Shown()) << "the people's marks on the minimap";
     const std::string log = folder.ReadText("DebugLog.txt");
     std::string missing;
     for (std::size_t at = log.find("Cannot load texture"); at != std::string::npos;
@@ -172,7 +172,7 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
         return CountIn(screen, arrowX - 12, arrowY - 12, arrowX + 12, arrowY + 12, kArrowColor, 40) > 20 &&
                CountIn(screen, elderX - 8, elderY - 8, elderX + 8, elderY + 8, kOfferColor, 40) > 20;
     });
-    ASSERT_TRUE(map);
+    ASSERT_TRUE(map.Shown());
     KeepPicture("world-map");
     EXPECT_GT(CountIn(*map, kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight, kLandColor, 30),
               kViewWidth * kViewHeight / 2)
@@ -194,7 +194,7 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
     EXPECT_GT(CountIn(*map, villageX - 8, villageY - 8, villageX + 8, villageY + 8, kPlaceColor, 24), 20)
         << "the village's mark";
     ASSERT_TRUE(display.Key("m"));
-    ASSERT_TRUE(WaitForScreen("map-closed", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("map-closed", [&](const ScreenDump& screen) {
         return CountIn(screen, kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight, kLandColor, 30) <
                1000;
     }));
@@ -206,7 +206,7 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
     ASSERT_GE(rune, 0);
     ASSERT_GE(stone, 0);
     Press(kBookButtonX, kBookButtonY);
-    ASSERT_TRUE(WaitForScreen("book", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("book", [](const ScreenDump& screen) {
         return CountIn(screen, kRowNoteX - 40, RowTop(1) + 20, kRowNoteX + 80, RowTop(1) + 32, kBookPlaceColor, 40) >
                    20 &&
                CountIn(screen, kRowNoteX - 40, RowTop(2) + 20, kRowNoteX + 80, RowTop(2) + 32, kBookPlaceColor, 40) ==
@@ -230,7 +230,7 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
         return CountIn(screen, kRowNoteX - 40, RowTop(2) + 20, kRowNoteX + 80, RowTop(2) + 32, kBookPlaceColor, 40) >
                20;
     });
-    ASSERT_TRUE(listed) << "the new place in the second row";
+    ASSERT_TRUE(listed.Shown()) << "the new place in the second row";
 
     // A click on the new place puts its note into the field, where what is typed replaces it and Enter changes it;
     // "^" moves the place to the top.
@@ -301,28 +301,28 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     };
 
     // The minimap's options: without the quests offered, the Elder's mark leaves the minimap, and comes back.
-    ASSERT_TRUE(WaitForScreen("minimap-elder", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("minimap-elder", [&](const ScreenDump& screen) {
         return inMinimap(screen, kOfferColor, 40) > 20;
     })) << "the Elder's mark on the minimap";
     Press(kMinimapOptionsX, kMinimapButtonY);
     Press(kOfferedBoxX, kOfferedBoxY);
     const auto unmarked = WaitForScreen(
         "minimap-options", [&](const ScreenDump& screen) { return inMinimap(screen, kOfferColor, 40) == 0; });
-    ASSERT_TRUE(unmarked) << "no quest giver's mark without its option";
+    ASSERT_TRUE(unmarked.Shown()) << "no quest giver's mark without its option";
     KeepPicture("minimap-options");
     Press(kOfferedBoxX, kOfferedBoxY);
-    ASSERT_TRUE(WaitForScreen("minimap-marked",
-                              [&](const ScreenDump& screen) { return inMinimap(screen, kOfferColor, 40) > 20; }));
+    ASSERT_TRUE(ComesToShow("minimap-marked",
+                            [&](const ScreenDump& screen) { return inMinimap(screen, kOfferColor, 40) > 20; }));
     Press(kMinimapOptionsX, kMinimapButtonY);
 
     // Folded, the minimap shows no ground until it is unfolded.
     Press(kFoldX, kMinimapButtonY);
-    ASSERT_TRUE(WaitForScreen("minimap-folded", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("minimap-folded", [&](const ScreenDump& screen) {
         return inMinimap(screen, kMinimapGrass, 40) < 200 && inMinimap(screen, kOfferColor, 40) == 0;
     })) << "the ground and its marks folded away";
     Press(kFoldX, kMinimapButtonY);
-    ASSERT_TRUE(WaitForScreen("minimap-unfolded",
-                              [&](const ScreenDump& screen) { return inMinimap(screen, kMinimapGrass, 40) > 3000; }));
+    ASSERT_TRUE(ComesToShow("minimap-unfolded",
+                            [&](const ScreenDump& screen) { return inMinimap(screen, kMinimapGrass, 40) > 3000; }));
 
     // The world map opens on Greenvale; the next world is the Underways, whose maps are of stone, and the one before
     // it the Lowlands, whose map has the meadow in a wide band of hills. The next map of the Lowlands is Greenvale.
@@ -332,27 +332,27 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     constexpr int kHalfView = kViewWidth * kViewHeight / 2;
     ASSERT_TRUE(display.Key("m"));
     ASSERT_TRUE(
-        WaitForScreen("greenvale", [&](const ScreenDump& screen) { return inView(screen, kLandColor) > kHalfView; }));
+        ComesToShow("greenvale", [&](const ScreenDump& screen) { return inView(screen, kLandColor) > kHalfView; }));
     Press(kWorldNextX, kTurnY);
     const auto underways =
         WaitForScreen("underways", [&](const ScreenDump& screen) { return inView(screen, kStoneColor) > kHalfView; });
-    ASSERT_TRUE(underways) << "the Underways' map";
+    ASSERT_TRUE(underways.Shown()) << "the Underways' map";
     EXPECT_LT(CountIn(*underways, kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight, kArrowColor, 40),
               5)
         << "no player's arrow in another world";
     KeepPicture("world-map-underways");
     Press(kMapNextX, kTurnY);
     ASSERT_TRUE(
-        WaitForScreen("cellar", [&](const ScreenDump& screen) { return inView(screen, kStoneColor) > kHalfView; }));
+        ComesToShow("cellar", [&](const ScreenDump& screen) { return inView(screen, kStoneColor) > kHalfView; }));
     Press(kWorldPrevX, kTurnY);
-    ASSERT_TRUE(WaitForScreen("lowlands", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("lowlands", [&](const ScreenDump& screen) {
         return inView(screen, kHillsColor) > kHalfView / 2;
     })) << "the Lowlands' map";
     Press(kMapNextX, kTurnY);
     const auto greenvale = WaitForScreen("greenvale-again", [&](const ScreenDump& screen) {
         return inView(screen, kLandColor) > kHalfView && inView(screen, kHillsColor) < 1000;
     });
-    ASSERT_TRUE(greenvale) << "back on Greenvale";
+    ASSERT_TRUE(greenvale.Shown()) << "back on Greenvale";
 
     // Without the quest givers the Elder's mark goes; with them it comes back after the search.
     const int elderX = ViewX(sample::kShoreX + 200.0f);
@@ -360,11 +360,11 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     const auto elderMark = [&](const ScreenDump& screen) {
         return CountIn(screen, elderX - 8, elderY - 8, elderX + 8, elderY + 8, kOfferColor, 40);
     };
-    ASSERT_TRUE(WaitForScreen("elder-mark", [&](const ScreenDump& screen) { return elderMark(screen) > 20; }));
+    ASSERT_TRUE(ComesToShow("elder-mark", [&](const ScreenDump& screen) { return elderMark(screen) > 20; }));
     Press(kQuestBoxX, kBoxY);
-    ASSERT_TRUE(WaitForScreen("no-quest-givers", [&](const ScreenDump& screen) { return elderMark(screen) == 0; }));
+    ASSERT_TRUE(ComesToShow("no-quest-givers", [&](const ScreenDump& screen) { return elderMark(screen) == 0; }));
     Press(kQuestBoxX, kBoxY);
-    ASSERT_TRUE(WaitForScreen("quest-givers", [&](const ScreenDump& screen) { return elderMark(screen) > 20; }));
+    ASSERT_TRUE(ComesToShow("quest-givers", [&](const ScreenDump& screen) { return elderMark(screen) > 20; }));
 
     // Alone, Shift and a click ping the place on the map at once.
     const auto pingAt = [&](const ScreenDump& screen, int x, int y) {
@@ -375,9 +375,8 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     ASSERT_TRUE(display.KeyDown("Shift_L"));
     Press(soloX, soloY);
     ASSERT_TRUE(display.KeyUp("Shift_L"));
-    ASSERT_TRUE(WaitForScreen("ping-alone", [&](const ScreenDump& screen) {
-        return pingAt(screen, soloX, soloY) > 20;
-    })) << "the ping's ring where it was clicked";
+    ASSERT_TRUE(ComesToShow("ping-alone", [&](const ScreenDump& screen) { return pingAt(screen, soloX, soloY) > 20; }))
+        << "the ping's ring where it was clicked";
 
     // A click on the minimap pings the place round the player there.
     const int minimapX = kMinimapLeft + 75 + 30;
@@ -386,7 +385,7 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     const auto minimapPing = WaitForScreen("ping-minimap", [&](const ScreenDump& screen) {
         return pingAt(screen, minimapX, minimapY) > 20 && pingAt(screen, soloX, soloY) == 0;
     });
-    ASSERT_TRUE(minimapPing) << "the ring on the minimap, and the first ping gone from the map";
+    ASSERT_TRUE(minimapPing.Shown()) << "the ring on the minimap, and the first ping gone from the map";
 
     // In a party the ping goes to the party through the chat server, which hands it to each member.
     Say("/invite Alda");
@@ -420,7 +419,7 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     EXPECT_EQ(ping.worldMapId, sample::kMeadowZone);
     EXPECT_NEAR(ping.x, (arrival.x + 600.0f) / kWorldSide, 0.01f);
     EXPECT_NEAR(ping.z, (kWorldSide - (arrival.z - 600.0f)) / kWorldSide, 0.01f);
-    ASSERT_TRUE(WaitForScreen("ping-party", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("ping-party", [&](const ScreenDump& screen) {
         return pingAt(screen, partyX, partyY) > 20;
     })) << "the ping back from the party";
     KeepPicture("world-map-ping");
@@ -453,19 +452,19 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
         return red;
     };
     const auto bare = WaitForScreen("world-map-unmarked", [](const ScreenDump&) { return true; });
-    ASSERT_TRUE(bare);
+    ASSERT_TRUE(bare.Shown());
     ASSERT_LT(markPixels(*bare), 5) << "nothing red there before the mark";
     display.MoveMouse(kLeft + markX, kTop + markY);
     platform::SleepMs(250);
     ASSERT_TRUE(display.Click(kLeft + markX, kTop + markY, 3));
     const auto marked =
         WaitForScreen("world-map-marked", [&](const ScreenDump& screen) { return markPixels(screen) > 30; });
-    ASSERT_TRUE(marked) << "the red mark at the right-clicked place";
+    ASSERT_TRUE(marked.Shown()) << "the red mark at the right-clicked place";
     KeepPicture("world-map-marked");
     constexpr int kClearMarksX = kPanelLeft + 394 + 48;
     constexpr int kClearMarksY = 60 + 437 + 11;
     Press(kClearMarksX, kClearMarksY);
-    ASSERT_TRUE(WaitForScreen("world-map-cleared", [&](const ScreenDump& screen) { return markPixels(screen) < 5; }))
+    ASSERT_TRUE(ComesToShow("world-map-cleared", [&](const ScreenDump& screen) { return markPixels(screen) < 5; }))
         << "the mark cleared";
 
     // The village's mark covers the village on the map: a click on it walks the player in between the houses. The
@@ -490,7 +489,7 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     const auto member = WaitForScreen("world-map-member", [&](const ScreenDump& screen) {
         return CountIn(screen, aldaX - 8, aldaY - 8, aldaX + 8, aldaY + 8, kMemberColor, 30) > 40;
     });
-    ASSERT_TRUE(member);
+    ASSERT_TRUE(member.Shown());
     KeepPicture("world-map-member");
     EXPECT_GT(CountIn(*member, aldaX - 8, aldaY - 8, aldaX + 8, aldaY + 8, kMemberColor, 30), 40)
         << "Alda's mark where she stands";
@@ -506,7 +505,7 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
             .ReadsFirst();
     };
     const auto noWay = WaitForScreen("world-map-lake", answered);
-    ASSERT_TRUE(noWay);
+    ASSERT_TRUE(noWay.Shown());
     KeepPicture("world-map-lake");
     EXPECT_TRUE(answered(*noWay)) << text.Read(*noWay, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom,
                                                kSystemTextColor, answers)
@@ -541,21 +540,21 @@ TEST_F(MapsPlay, TheNoticeBoardAsksForTheBoardOnceAndReadsANotice)
                        40);
     };
     const auto listed = WaitForScreen("board-listed", [&](const ScreenDump& screen) { return marks(screen) > 10; });
-    ASSERT_TRUE(listed) << "the first notice, marked new";
+    ASSERT_TRUE(listed.Shown()) << "the first notice, marked new";
     EXPECT_EQ(text(*listed), 0) << "no notice is read yet";
 
     // A click on the first notice shows what it says.
     Press(kBoardRowX, kBoardRowY);
     const auto read = WaitForScreen("board-read", [&](const ScreenDump& screen) { return text(screen) > 200; });
-    ASSERT_TRUE(read) << "the notice's text under the list";
+    ASSERT_TRUE(read.Shown()) << "the notice's text under the list";
     KeepPicture("bulletin-board");
 
     // Closed and opened again, the board is served from what is held: the server is not asked a second time.
     ASSERT_TRUE(display.Key("comma"));
-    ASSERT_TRUE(WaitForScreen("board-closed", [&](const ScreenDump& screen) { return marks(screen) == 0; }));
+    ASSERT_TRUE(ComesToShow("board-closed", [&](const ScreenDump& screen) { return marks(screen) == 0; }));
     ASSERT_TRUE(display.Key("comma"));
-    ASSERT_TRUE(WaitForScreen("board-again",
-                              [&](const ScreenDump& screen) { return marks(screen) > 10 && text(screen) > 200; }));
+    ASSERT_TRUE(
+        ComesToShow("board-again", [&](const ScreenDump& screen) { return marks(screen) > 10 && text(screen) > 200; }));
     EXPECT_EQ(Sent(PG_ImportBoard_CtoL_Request::kPGId).size(), 1u);
 }
 
@@ -572,17 +571,17 @@ TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsT
         return CountIn(screen, kSearchRowX - 130, y - 10, kSearchRowX + 130, y + 10, kTextColor, 40);
     };
     ASSERT_TRUE(display.Key("BackSpace"));
-    ASSERT_TRUE(WaitForScreen("search-map", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("search-map", [](const ScreenDump& screen) {
         return CountIn(screen, kSearchMapLeft, kSearchMapTop, kSearchMapLeft + 128, kSearchMapTop + 96, kArrowColor,
                        40) > 10;
     })) << "the player's arrow on the search's map";
     ASSERT_TRUE(display.Type(std::to_string(+id::kElder)));
     ASSERT_TRUE(display.Key("Return"));
-    ASSERT_TRUE(WaitForScreen("search-number", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("search-number", [&](const ScreenDump& screen) {
         return rowText(screen, 1) > 20 && rowText(screen, 2) == 0;
     })) << "the Elder by her number";
     Press(kQuestGiversX, kSearchButtonsY);
-    ASSERT_TRUE(WaitForScreen("search-quests", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("search-quests", [&](const ScreenDump& screen) {
         return rowText(screen, 1) > 20 && rowText(screen, 2) == 0;
     })) << "the Elder, who has a quest to give";
     KeepPicture("npc-search");
@@ -595,14 +594,14 @@ TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsT
     ASSERT_TRUE(display.Key("Return"));
     const auto listed =
         WaitForScreen("search-listed", [&](const ScreenDump& screen) { return rowText(screen, 1) > 20; });
-    ASSERT_TRUE(listed) << "the Elder found";
+    ASSERT_TRUE(listed.Shown()) << "the Elder found";
     Press(kFewerX, kSearchButtonsY + 140);
     EXPECT_EQ(PointerPixels(*listed), 0) << "nobody is tracked yet";
 
     // A click on her row puts the pointer at the player's side, and Backspace closes the search.
     Press(kSearchRowX, kSearchRowY);
     const auto pointing = WaitForScreen("pointer", [](const ScreenDump& screen) { return PointerPixels(screen) > 20; });
-    ASSERT_TRUE(pointing) << "the pointer to the Elder";
+    ASSERT_TRUE(pointing.Shown()) << "the pointer to the Elder";
     ASSERT_TRUE(display.Key("BackSpace"));
     // The camera turns aside for a picture of the pointer across the view, and back.
     ASSERT_NO_FATAL_FAILURE(Drag(1, -16));
@@ -613,7 +612,7 @@ TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsT
 
     // Once the player stands by her, the tracking ends and the pointer is gone.
     ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
-    ASSERT_TRUE(WaitForScreen("arrived", [](const ScreenDump& screen) { return PointerPixels(screen) == 0; }))
+    ASSERT_TRUE(ComesToShow("arrived", [](const ScreenDump& screen) { return PointerPixels(screen) == 0; }))
         << "the pointer cleared on arrival";
 
     // The search knows the scribe and the herb patch too: each is found by a part of its name, alone in its row.
@@ -630,11 +629,11 @@ TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsT
         ASSERT_TRUE(display.Type(name));
         ASSERT_TRUE(display.Key("Return"));
         const auto found = WaitForScreen(name, [&](const ScreenDump& screen) { return rowShows(screen, 1); });
-        ASSERT_TRUE(found) << name << " found";
+        ASSERT_TRUE(found.Shown()) << name << " found";
         EXPECT_FALSE(rowShows(*found, 2)) << "only " << name;
         KeepPicture(name);
         ASSERT_TRUE(display.Key("BackSpace"));
-        ASSERT_TRUE(WaitForScreen("search-closed", [&](const ScreenDump& screen) { return !rowShows(screen, 1); }));
+        ASSERT_TRUE(ComesToShow("search-closed", [&](const ScreenDump& screen) { return !rowShows(screen, 1); }));
     }
 }
 

@@ -129,9 +129,9 @@ protected:
     std::optional<ScreenDump> Showing(const char* name, const std::function<bool(const ScreenDump&)>& shows,
                                       std::uint32_t limitMs = kStepMs)
     {
-        auto screen = WaitForScreen(name, shows, limitMs);
-        if (screen && shows(*screen))
-            return screen;
+        const WaitedScreen screen = WaitForScreen(name, shows, limitMs);
+        if (screen.Shown())
+            return *screen;
         return std::nullopt;
     }
 
@@ -144,7 +144,7 @@ protected:
         display.Key("p");
         const auto closed =
             WaitForScreen("pets-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; });
-        ASSERT_TRUE(closed && PetPanel(*closed) < 20000) << "the pet window closed, " << when;
+        ASSERT_TRUE(closed.has_value() && PetPanel(*closed) < 20000) << "the pet window closed, " << when;
         const auto phantoms = ClickUntilShown(kPhantomTabX, kPhantomTabY, "phantoms-again", shows);
         ASSERT_TRUE(phantoms) << "the phantom window from its tab, " << when << Log();
         const auto hidden = ClickUntilShown(kPhantomTabX, kPhantomTabY, "phantoms-hidden",
@@ -178,7 +178,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     for (int attempt = 0; attempt < 3; ++attempt) {
         display.Key("p");
         const auto screen = WaitForScreen("pets", opened);
-        if (screen && opened(*screen))
+        if (screen.has_value() && opened(*screen))
             break;
     }
     const auto shown = Screen("pets");
@@ -189,11 +189,12 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     // Summon starts the five seconds' cast; a step forward cancels it, and nothing is asked of the server.
     ClickAt(kSummonX, kActionsY);
     const auto casting = WaitForScreen("pet-summoning", [](const ScreenDump& screen) { return CastBar(screen) > 200; });
-    ASSERT_TRUE(casting && CastBar(*casting) > 200) << "the summon's count-down" << Log();
+    ASSERT_TRUE(casting.has_value() && CastBar(*casting) > 200) << "the summon's count-down" << Log();
     Tap("w", 600);
     const auto cancelled =
         WaitForScreen("pet-cancelled", [](const ScreenDump& screen) { return CastBar(screen) < 50; });
-    ASSERT_TRUE(cancelled && CastBar(*cancelled) < 50) << "the step forward ends the count-down's bar" << Log();
+    ASSERT_TRUE(cancelled.has_value() && CastBar(*cancelled) < 50)
+        << "the step forward ends the count-down's bar" << Log();
     platform::SleepMs(6000);
     for (const ByteBuffer& event : Events())
         EXPECT_NE(WordOf(event, 12), 2) << "a cancelled summon is not sent";
@@ -209,7 +210,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     EXPECT_EQ(events[0], (ByteBuffer{0x2E, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0}));
     const auto summoned =
         WaitForScreen("pet-summoned", [](const ScreenDump& screen) { return SystemText(screen) > 60; });
-    ASSERT_TRUE(summoned);
+    ASSERT_TRUE(summoned.has_value());
     EXPECT_GT(SystemText(*summoned), 60) << "the summon's line in the chat";
     KeepPicture("pet-summoned");
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -229,7 +230,8 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     ClickAt(kFoodX, kFoodY);
     const auto chosen = WaitForScreen(
         "pet-food", [](const ScreenDump& screen) { return ColorAround(screen, kFoodX, kFoodY, kFoodColor) > 30; });
-    ASSERT_TRUE(chosen && ColorAround(*chosen, kFoodX, kFoodY, kFoodColor) > 30) << "the biscuits chosen" << Log();
+    ASSERT_TRUE(chosen.has_value() && ColorAround(*chosen, kFoodX, kFoodY, kFoodColor) > 30)
+        << "the biscuits chosen" << Log();
     const CultivatePet before = Pet(0);
     const int linesBefore = SystemText(*chosen);
     ASSERT_TRUE(ClickUntilServer(kFeedX, kFeedY, 1,
@@ -248,7 +250,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     // The feeding's line comes to the chat, and the biscuits left show at the food place.
     const auto afterFeed = WaitForScreen(
         "pet-fed", [linesBefore](const ScreenDump& screen) { return SystemText(screen) > linesBefore + 60; });
-    ASSERT_TRUE(afterFeed);
+    ASSERT_TRUE(afterFeed.has_value());
     EXPECT_GT(SystemText(*afterFeed), linesBefore + 60) << "the feeding's line in the chat";
     EXPECT_GT(ColorAround(*afterFeed, kFoodX, kFoodY, kFoodColor), 30) << "biscuits are left";
     EXPECT_GT(TextAround(*afterFeed, kPetLeft + 60, kStateY, 46, 8), 20) << "the cub's state line";
@@ -312,7 +314,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     const auto toldDig = WaitForScreen("pet-dig-told", [linesBeforeDig](const ScreenDump& screen) {
         return SystemText(screen) > linesBeforeDig + 60;
     });
-    ASSERT_TRUE(toldDig);
+    ASSERT_TRUE(toldDig.has_value());
     EXPECT_GT(SystemText(*toldDig), linesBeforeDig + 60) << "the digging's line in the chat";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().companions.pets[0].Items[2].ObjID == pet_id::kPetOre;
@@ -345,19 +347,19 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     const auto toldMerge = WaitForScreen("pet-merge-told", [linesBeforeMerge](const ScreenDump& screen) {
         return SystemText(screen) > linesBeforeMerge + 60;
     });
-    ASSERT_TRUE(toldMerge);
+    ASSERT_TRUE(toldMerge.has_value());
     EXPECT_GT(SystemText(*toldMerge), linesBeforeMerge + 60) << "the merge's line in the chat";
     KeepPicture("pet-merged");
 
     // P closes the window; the phantoms' tab opens theirs, where the wisp is summoned.
     display.Key("p");
     const auto closed = WaitForScreen("pets-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; });
-    ASSERT_TRUE(closed && PetPanel(*closed) < 20000) << "the pet window closed";
+    ASSERT_TRUE(closed.has_value() && PetPanel(*closed) < 20000) << "the pet window closed";
     ClickAt(kPhantomTabX, kPhantomTabY);
     const auto phantoms = WaitForScreen("phantoms", [](const ScreenDump& screen) {
         return CountIn(screen, kPetLeft, kPetTop, kPetLeft + 330, kPetTop + 220, kPanelColor, 12) > 40000;
     });
-    ASSERT_TRUE(phantoms &&
+    ASSERT_TRUE(phantoms.has_value() &&
                 CountIn(*phantoms, kPetLeft, kPetTop, kPetLeft + 330, kPetTop + 220, kPanelColor, 12) > 40000)
         << "the phantom window from its tab" << Log();
     ASSERT_TRUE(PressUntilHeard(kWispSummonX, kWispSummonY, PG_Other_CtoL_PhantomRequest::kPGId, 0)) << Log();
@@ -388,14 +390,14 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     display.MoveMouse(kLeft + 512, kTop + 200);
     const auto hidden =
         WaitForScreen("phantoms-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; });
-    ASSERT_TRUE(hidden && PetPanel(*hidden) < 20000) << "the phantom window closed";
+    ASSERT_TRUE(hidden.has_value() && PetPanel(*hidden) < 20000) << "the phantom window closed";
     const auto books = [](const ScreenDump& screen) {
         return CountIn(screen, kPetLeft, kPetTop, kPetLeft + 420, kPetTop + 280, kPanelColor, 12) > 60000;
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
         display.Key("ctrl+k");
         const auto screen = WaitForScreen("books", books);
-        if (screen && books(*screen))
+        if (screen.has_value() && books(*screen))
             break;
     }
     const auto bookScreen = Screen("books");
@@ -564,7 +566,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     for (int attempt = 0; attempt < 3; ++attempt) {
         display.Key("p");
         const auto screen = WaitForScreen("pets", opened);
-        if (screen && opened(*screen))
+        if (screen.has_value() && opened(*screen))
             break;
     }
     const auto care = ClickUntilShown(kCareX, kLowerRowY, "pet-care", [](const ScreenDump& screen) {
@@ -593,7 +595,8 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     ClickAt(kSummonX, kActionsY);
     const auto refused = WaitForScreen(
         "too-strong", [linesBefore](const ScreenDump& screen) { return SystemText(screen) > linesBefore + 60; });
-    ASSERT_TRUE(refused && SystemText(*refused) > linesBefore + 60) << "the chat tells that it is too strong";
+    ASSERT_TRUE(refused.has_value() && SystemText(*refused) > linesBefore + 60)
+        << "the chat tells that it is too strong";
     EXPECT_LT(CastBar(*refused), 50) << "no summon's count-down";
     platform::SleepMs(5500);
     EXPECT_EQ(Events().size(), eventsBefore) << "no summon was asked";
@@ -603,7 +606,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     ClickAt(kThreeX, kMergeModeY);
     const auto warned =
         WaitForScreen("three-refused", [](const ScreenDump& screen) { return WarningPixels(screen) > 100; });
-    ASSERT_TRUE(warned && WarningPixels(*warned) > 100) << "the warning of the missing ticket" << Log();
+    ASSERT_TRUE(warned.has_value() && WarningPixels(*warned) > 100) << "the warning of the missing ticket" << Log();
 
     // B opens the bag; the pick goes from the cub to a free place of the bag, and from there back to the cub.
     display.Key("b");
@@ -737,7 +740,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     const auto booked = WaitForScreen("pet-booked", [linesBeforeBook](const ScreenDump& screen) {
         return SystemText(screen) > linesBeforeBook + 60;
     });
-    ASSERT_TRUE(booked && SystemText(*booked) > linesBeforeBook + 60) << "the book's line in the chat";
+    ASSERT_TRUE(booked.has_value() && SystemText(*booked) > linesBeforeBook + 60) << "the book's line in the chat";
     KeepPicture("pet-booked");
 
     // The first cub set to dig and stopped at once: the chat tells that it found nothing.
@@ -755,7 +758,8 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     const auto stopped = WaitForScreen("pet-stopped", [linesBeforeStop](const ScreenDump& screen) {
         return SystemText(screen) > linesBeforeStop + 60;
     });
-    ASSERT_TRUE(stopped && SystemText(*stopped) > linesBeforeStop + 60) << "the stop's line in the chat" << Log();
+    ASSERT_TRUE(stopped.has_value() && SystemText(*stopped) > linesBeforeStop + 60)
+        << "the stop's line in the chat" << Log();
 
     // The food chosen with a click goes back with a right click.
     ClickAt(kFoodX, kFoodY);
@@ -774,13 +778,13 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     display.Key("Escape");
     const auto petsClosed = WaitForScreen(
         "pets-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000 && CarePanel(screen) < 20000; });
-    ASSERT_TRUE(petsClosed && PetPanel(*petsClosed) < 20000) << "Escape closed the pet window" << Log();
+    ASSERT_TRUE(petsClosed.has_value() && PetPanel(*petsClosed) < 20000) << "Escape closed the pet window" << Log();
     EXPECT_LT(CarePanel(*petsClosed), 20000) << "the care window went with it";
     EXPECT_GT(bagPanel(*petsClosed), 20000) << "the bag stays";
     display.Key("Escape");
     const auto bagClosed =
         WaitForScreen("bag-closed", [&bagPanel](const ScreenDump& screen) { return bagPanel(screen) < 10000; });
-    ASSERT_TRUE(bagClosed && bagPanel(*bagClosed) < 10000) << "Escape closed the bag" << Log();
+    ASSERT_TRUE(bagClosed.has_value() && bagPanel(*bagClosed) < 10000) << "Escape closed the bag" << Log();
 
     // The phantoms: the shade's picture and the shard its rank takes; a rank up spends one of the two shards.
     const auto phantoms = ClickUntilShown(kPhantomTabX, kPhantomTabY, "phantoms", [](const ScreenDump& screen) {

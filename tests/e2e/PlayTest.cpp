@@ -117,7 +117,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
         return TextAround(screen, kAccountX, kAccountY, 100, 10) > 20 &&
                TextAround(screen, kAccountX, kPasswordY, 100, 10) > 4;
     });
-    ASSERT_TRUE(typed) << "the test needs xwd";
+    ASSERT_TRUE(typed.has_value()) << "the test needs xwd";
     EXPECT_GT(TextAround(*typed, kAccountX, kAccountY, 100, 10), 20) << "the account's letters";
     EXPECT_GT(TextAround(*typed, kAccountX, kPasswordY, 100, 10), 4) << "the password's stars";
 
@@ -144,7 +144,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const auto characters = WaitForScreen("characters", [](const ScreenDump& screen) {
         return !Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
     });
-    ASSERT_TRUE(characters);
+    ASSERT_TRUE(characters.has_value());
     if (const std::string missing = Missing({"GetNumCharacters", "OpenCharacterSelect", "GetSelectedItem"});
         !missing.empty())
         FAIL() << "The client lacks the character screen's Lua functions (" << missing << ").";
@@ -155,7 +155,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const auto creating = WaitForScreen("creating", [&characters](const ScreenDump& screen) {
         return ChangedPixels(*characters, screen) > kViewPixels / 10;
     });
-    ASSERT_TRUE(creating);
+    ASSERT_TRUE(creating.has_value());
     EXPECT_GT(ChangedPixels(*characters, *creating), kViewPixels / 10) << "the creation screen";
 
     // Female shows another figure than Male: her green tunic where his red one stood. Male brings his back. The name
@@ -166,7 +166,8 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
         };
     };
     const auto male = WaitForScreen("male", dressedIn(kCreatedMaleTunic, kCreatedFemaleTunic));
-    ASSERT_TRUE(male && dressedIn(kCreatedMaleTunic, kCreatedFemaleTunic)(*male)) << "the male figure in red";
+    ASSERT_TRUE(male.has_value() && dressedIn(kCreatedMaleTunic, kCreatedFemaleTunic)(*male))
+        << "the male figure in red";
     const auto female = ClickUntilShown(kFemaleX, kBodyY, "female", dressedIn(kCreatedFemaleTunic, kCreatedMaleTunic));
     KeepPicture("creating-female");
     ASSERT_TRUE(female) << "Female dresses the figure in green: "
@@ -190,7 +191,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     // the zone's packets, and the client's word that it has arrived.
     ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
     const auto loading = WaitForScreen("loading", LoadingPictureShown);
-    ASSERT_TRUE(loading);
+    ASSERT_TRUE(loading.has_value());
     EXPECT_TRUE(LoadingPictureShown(*loading)) << "the world's picture and the game's name while it loads";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
         return std::ranges::count_if(server.GamePackets(),
@@ -200,11 +201,12 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
 
     // In the world: the player frame shows the character's name over its health.
     // The loading screen stays until the character's model has loaded, which on a busy machine can take a while.
-    std::optional<ScreenDump> arrived;
-    for (int wait = 0; wait < 3 && !(arrived && UnitFrameShown(*arrived, kPlayerFrameX)); ++wait)
+    WaitedScreen arrived;
+    for (int wait = 0; wait < 3 && !(arrived.has_value() && UnitFrameShown(*arrived, kPlayerFrameX)); ++wait)
         arrived =
             WaitForScreen("arrived", [](const ScreenDump& screen) { return UnitFrameShown(screen, kPlayerFrameX); });
-    ASSERT_TRUE(arrived && UnitFrameShown(*arrived, kPlayerFrameX)) << "the player frame: name and health\n" << Log();
+    ASSERT_TRUE(arrived.has_value() && UnitFrameShown(*arrived, kPlayerFrameX)) << "the player frame: name and health\n"
+                                                                                << Log();
 
     // A line said in the chat: the zone hears it and says it back, and the chat log shows it.
     display.MoveMouse(kLeft + 512, kTop + 300);
@@ -216,7 +218,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     EXPECT_TRUE(Received(151)) << "the chat line";
     const auto echoed = WaitForScreen(
         "echoed", [chatBefore](const ScreenDump& screen) { return ChatTextPixels(screen) > chatBefore + kEchoPixels; });
-    ASSERT_TRUE(echoed);
+    ASSERT_TRUE(echoed.has_value());
     EXPECT_GT(ChatTextPixels(*echoed), chatBefore + kEchoPixels) << "the echoed line in the chat log";
     EXPECT_EQ(Log().find("bad self"), std::string::npos) << Log();
 
@@ -225,12 +227,12 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     ASSERT_TRUE(display.Key("F1"));
     const auto targeted =
         WaitForScreen("targeted", [](const ScreenDump& screen) { return UnitFrameShown(screen, kTargetFrameX); });
-    ASSERT_TRUE(targeted);
+    ASSERT_TRUE(targeted.has_value());
     EXPECT_TRUE(UnitFrameShown(*targeted, kTargetFrameX)) << "the target frame";
     display.Click(kLeft + kTargetFrameX + 100, kTop + kUnitFrameY + 30, 3);
     const auto untargeted =
         WaitForScreen("untargeted", [](const ScreenDump& screen) { return !UnitFrameShown(screen, kTargetFrameX); });
-    ASSERT_TRUE(untargeted);
+    ASSERT_TRUE(untargeted.has_value());
     EXPECT_FALSE(UnitFrameShown(*untargeted, kTargetFrameX)) << "the target frame hides with no target";
 
     // The wheel zooms the camera in: the character fills more of the view.
@@ -243,7 +245,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const auto zoomed = WaitForScreen("zoomed", [characterBefore](const ScreenDump& screen) {
         return CharacterPixels(screen) > characterBefore * 3 / 2;
     });
-    ASSERT_TRUE(zoomed);
+    ASSERT_TRUE(zoomed.has_value());
     EXPECT_GT(CharacterPixels(*zoomed), characterBefore * 3 / 2) << "zoomed in from " << characterBefore;
 
     // The space bar jumps, and the zone hears the jump.
@@ -300,7 +302,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const auto turned = WaitForScreen("turned", [&turnView](const ScreenDump& screen) {
         return turnView && ChangedPixels(*turnView, screen) > kViewPixels / 4;
     });
-    ASSERT_TRUE(turnView && turned);
+    ASSERT_TRUE(turnView && turned.Shown());
     EXPECT_GT(ChangedPixels(*turnView, *turned), kViewPixels / 4) << "the view turned";
 
     // Dragging with the left button held turns the camera alone; the drag is no click, so the player stays.
@@ -311,7 +313,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const auto looked = WaitForScreen("looked", [&lookView](const ScreenDump& screen) {
         return lookView && ChangedPixels(*lookView, screen) > kViewPixels / 4;
     });
-    ASSERT_TRUE(lookView && looked);
+    ASSERT_TRUE(lookView && looked.Shown());
     EXPECT_GT(ChangedPixels(*lookView, *looked), kViewPixels / 4) << "the view turned";
     // A walk, had the drag started one, would be reported within the quiet second.
     EXPECT_TRUE(WaitForQuiet());

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace e2e {
 
@@ -241,6 +242,26 @@ inline std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
     return name;
 }
 
+/// The last screen of a wait on the screen, and whether it came to show what was waited for. It has no truth value:
+/// a check says which of the two it means, `Shown()` for what was waited for or `has_value()` for a screen at all, so
+/// that no check passes on a screen that never showed it.
+class WaitedScreen {
+public:
+    WaitedScreen() = default;
+    WaitedScreen(std::optional<ScreenDump> screen, bool shown) : screen_(std::move(screen)), shown_(shown && screen_) {}
+
+    explicit operator bool() const = delete;
+
+    bool Shown() const { return shown_; }
+    bool has_value() const { return screen_.has_value(); }
+    const ScreenDump& operator*() const { return *screen_; }
+    const ScreenDump* operator->() const { return &*screen_; }
+
+private:
+    std::optional<ScreenDump> screen_;
+    bool shown_ = false;
+};
+
 /// The real program on a virtual display, driven by real keys and clicks, against the scripted server, which runs
 /// on a thread of its own. What the server received and what is on the screen tell how far the player got.
 class PlayThrough : public SampleProgram {
@@ -311,7 +332,8 @@ protected:
         const auto shown = WaitForScreen("shown", [](const ScreenDump& screen) {
             return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
         });
-        ASSERT_TRUE(shown && Near(shown->At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8))
+        ASSERT_TRUE(shown.has_value() &&
+                    Near(shown->At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8))
             << "the login panel on the screen";
         display.MoveMouse(kLeft + 20, kTop + 20);
         platform::SleepMs(300);
@@ -385,26 +407,26 @@ protected:
 
     std::optional<ScreenDump> Screen(const char* name) { return display.Dump(folder.Path(std::string(name) + ".xwd")); }
 
-    /// Until the screen shows it; a slow machine draws late. The last screen either way.
-    std::optional<ScreenDump> WaitForScreen(const char* name, const std::function<bool(const ScreenDump&)>& shows,
-                                            std::uint32_t limitMs = kStepMs)
+    /// Until the screen shows it; a slow machine draws late. The last screen either way, and whether it showed it.
+    WaitedScreen WaitForScreen(const char* name, const std::function<bool(const ScreenDump&)>& shows,
+                               std::uint32_t limitMs = kStepMs)
     {
         const std::uint32_t begun = platform::TickMs();
         std::optional<ScreenDump> screen;
-        while ((screen = Screen(name)) && !shows(*screen) && platform::TickMs() - begun < limitMs &&
+        bool shown = false;
+        while ((screen = Screen(name)) && !(shown = shows(*screen)) && platform::TickMs() - begun < limitMs &&
                platform::IsProcessRunning(*process))
             platform::SleepMs(200);
-        if (screen && !shows(*screen))
+        if (screen && !shown)
             std::fprintf(stderr, "[play] the screen did not show \"%s\" within %u ms\n", name, limitMs);
-        return screen;
+        return {std::move(screen), shown};
     }
 
     /// Whether the screen comes to show what the test looks for within the time.
     bool ComesToShow(const char* name, const std::function<bool(const ScreenDump&)>& shows,
                      std::uint32_t limitMs = kStepMs)
     {
-        const std::optional<ScreenDump> screen = WaitForScreen(name, shows, limitMs);
-        return screen && shows(*screen);
+        return WaitForScreen(name, shows, limitMs).Shown();
     }
 
     /// How many pixels near the text colour lie round a point of the window.
@@ -588,7 +610,7 @@ protected:
         display.MoveMouse(kLeft + 512, kTop + 200);
         const auto shown =
             WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
-        ASSERT_TRUE(shown && UnitHealthBar(*shown)) << "the health bar over the wolf";
+        ASSERT_TRUE(shown.has_value() && UnitHealthBar(*shown)) << "the health bar over the wolf";
         // With room round it, as the bar moves a little with the wolf.
         const Box bar = *UnitHealthBar(*shown);
         wolfBar = {bar.left - 30, bar.top - 30, bar.right + 30, bar.bottom + 30};
@@ -625,7 +647,7 @@ protected:
         ASSERT_GT(CountOf(420), before) << "the attack on the wolf";
         const auto targeted =
             WaitForScreen("attacking", [](const ScreenDump& screen) { return TargetHealth(screen) > 0; });
-        ASSERT_TRUE(targeted);
+        ASSERT_TRUE(targeted.Shown());
         targetFull = TargetHealth(*targeted);
         EXPECT_GT(targetFull, 150) << "the wolf in the target frame";
         EXPECT_TRUE(WaitForServer([this](const sample::ScriptedServer& received, const ZoneScript&) {
@@ -646,13 +668,13 @@ protected:
         display.MoveMouse(kLeft + 512, kTop + 200);
         const auto shown =
             WaitForScreen("wolf", [&](const ScreenDump& screen) { return LongestUnitHealthBar(screen).has_value(); });
-        ASSERT_TRUE(shown && LongestUnitHealthBar(*shown)) << "the health bar over the wolf";
+        ASSERT_TRUE(shown.has_value() && LongestUnitHealthBar(*shown)) << "the health bar over the wolf";
         const Box bar = *LongestUnitHealthBar(*shown);
         wolfBar = {bar.left - 30, bar.top - 30, bar.right + 30, bar.bottom + 30};
         wolfBarTop = bar.top;
         wolfBarBottom = bar.top + 12;
         ASSERT_TRUE(display.Key("Tab"));
-        ASSERT_TRUE(WaitForScreen("targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }))
+        ASSERT_TRUE(ComesToShow("targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }))
             << "Tab targets the wolf";
         ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
     }
@@ -697,7 +719,7 @@ protected:
             return wolf != nullptr && wolf->dead;
         })) << "the wolf dies";
         const auto dead = WaitForScreen("dead", [](const ScreenDump& screen) { return TargetHealth(screen) == 0; });
-        ASSERT_TRUE(dead);
+        ASSERT_TRUE(dead.Shown());
         EXPECT_EQ(TargetHealth(*dead), 0) << "the dead wolf's health bar in the target frame";
     }
 
@@ -738,7 +760,7 @@ protected:
         };
         const auto camping = WaitForScreen(
             "camping", [&](const ScreenDump& screen) { return isPanel(screen.At(kLeft + kCampX, kTop + kCampY)); });
-        ASSERT_TRUE(camping);
+        ASSERT_TRUE(camping.Shown());
         EXPECT_TRUE(isPanel(camping->At(kLeft + kCampX, kTop + kCampY))) << "the camp's dialog";
         ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
             return !zoneScript.IsInWorld();
@@ -751,7 +773,7 @@ protected:
                                       kTop + sample::install::kWindowHeight, kFigureTunicColor, 40);
         };
         const auto back = WaitForScreen("back", [&](const ScreenDump& screen) { return figure(screen) > 100; });
-        ASSERT_TRUE(back);
+        ASSERT_TRUE(back.Shown());
         EXPECT_GT(figure(*back), 100) << "the figure stands on the character screen again";
         ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, entries))
             << "the character screen enters the world again";
@@ -828,7 +850,7 @@ protected:
     {
         const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == full; };
         const auto screen = WaitForScreen("place", shows);
-        return screen && shows(*screen);
+        return screen.has_value() && shows(*screen);
     }
 
     /// Picks the item of a place of the bag's page up onto the cursor and puts it down on a place of a window, where
@@ -869,7 +891,7 @@ protected:
             return CountIn(screen, field.left, field.top, field.right, field.bottom, kTextColor, 20) >= 8;
         };
         const auto screen = WaitForScreen("typed", typed);
-        return screen && typed(*screen);
+        return screen.has_value() && typed(*screen);
     }
 
     /// Presses a button of the interface at its place in the window.
@@ -921,7 +943,7 @@ protected:
         const auto macros = WaitForScreen("macros", [](const ScreenDump& screen) {
             return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) > 40000;
         });
-        ASSERT_TRUE(macros) << "the macro window";
+        ASSERT_TRUE(macros.Shown()) << "the macro window";
         Press(kMacroFirstX, kMacroFirstY);
         Press(kMacroNameX, kMacroNameY);
         ASSERT_TRUE(display.Type(name));
@@ -975,7 +997,7 @@ protected:
             return false;
         const auto changed = [was](const ScreenDump& screen) { return SystemLines(screen) != was; };
         const auto screen = WaitForScreen("system line", changed);
-        return screen && changed(*screen);
+        return screen.has_value() && changed(*screen);
     }
 
     /// Presses a button of the interface until the server has had more than `before` packets of the id. A busy
@@ -1265,7 +1287,7 @@ protected:
             const auto screen = WaitForScreen(
                 "colour", [rgb](const ScreenDump& shown) { return MiddleOf(shown, rgb, kTolerance).has_value(); },
                 limitMs);
-            const auto middle = screen ? MiddleOf(*screen, rgb, kTolerance) : std::nullopt;
+            const auto middle = screen.has_value() ? MiddleOf(*screen, rgb, kTolerance) : std::nullopt;
             if (!middle)
                 break;
             display.MoveMouse(kLeft + middle->first, kTop + middle->second);
@@ -1338,9 +1360,9 @@ protected:
         // there: a world that the zone hears of but that has no player in it is no arrival.
         const auto named = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
         const auto arrived = WaitForScreen("arrived", named);
-        if (!(arrived && named(*arrived)))
+        if (!(arrived.has_value() && named(*arrived)))
             KeepPicture("not arrived");
-        ASSERT_TRUE(arrived && named(*arrived)) << "the player frame with the character's name\n" << Log();
+        ASSERT_TRUE(arrived.has_value() && named(*arrived)) << "the player frame with the character's name\n" << Log();
         display.MoveMouse(kLeft + 512, kTop + 200);
         platform::SleepMs(500);
     }

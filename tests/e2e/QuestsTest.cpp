@@ -179,7 +179,7 @@ protected:
     ByteBuffer PressDetailButtonFor(int packetId)
     {
         const auto button = WaitForScreen("detail-button", DetailButtonShown);
-        if (!button || !DetailButtonShown(*button)) {
+        if (!button.has_value() || !DetailButtonShown(*button)) {
             ADD_FAILURE() << "the quest detail's button";
             return {};
         }
@@ -197,7 +197,7 @@ protected:
         display.MoveMouse(kLeft + 512, kTop + 200);
         const auto shown =
             WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
-        ASSERT_TRUE(shown && UnitHealthBar(*shown)) << "the health bar over the wolf";
+        ASSERT_TRUE(shown.has_value() && UnitHealthBar(*shown)) << "the health bar over the wolf";
         Box bar = *UnitHealthBar(*shown);
         std::size_t before = CountOf(kStartAttack);
         // Tab targets the nearest enemy, the wolf, and the plain attack on 1 starts the fight. A right click on the
@@ -282,7 +282,7 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
         return PanelIn(screen, kSpeakLeft, kSpeakTop, 300, 400) > 40000 &&
                RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(4) - 10, kSpeakLeft + 280, SpeakRowY(4) + 10) > 20;
     });
-    ASSERT_TRUE(offers);
+    ASSERT_TRUE(offers.Shown());
     EXPECT_GT(PanelIn(*offers, kSpeakLeft, kSpeakTop, 300, 400), 40000) << "the speak frame";
     EXPECT_GT(RowWordsIn(*offers, kSpeakLeft + 20, SpeakRowY(4) - 10, kSpeakLeft + 280, SpeakRowY(4) + 10), 20)
         << "four offers";
@@ -311,7 +311,8 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
         return PanelIn(screen, kBookLeft, kBookTop, 300, 360) > 40000 &&
                RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20;
     });
-    ASSERT_TRUE(log && RowWordsIn(*log, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20)
+    ASSERT_TRUE(log.has_value() &&
+                RowWordsIn(*log, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20)
         << "the log";
     EXPECT_GT(RowWordsIn(*log, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10), 20)
         << "the quest in the log";
@@ -378,7 +379,8 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     const auto done = WaitForScreen("done", [](const ScreenDump& screen) {
         return CountIn(screen, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40) > 10;
     });
-    ASSERT_TRUE(done && CountIn(*done, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40) > 10)
+    ASSERT_TRUE(done.has_value() &&
+                CountIn(*done, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40) > 10)
         << "the tracker's line turns green at 3/3";
     EXPECT_GT(CountIn(*done, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40), 10)
         << "the tracker's line turns green at 3/3";
@@ -388,14 +390,14 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
     const auto mark =
         WaitForScreen("mark", [](const ScreenDump& screen) { return MarkPixels(screen, kDoneMarkColor) > 8; });
-    ASSERT_TRUE(mark && MarkPixels(*mark, kDoneMarkColor) > 8) << "the cyan mark of a quest to hand in";
+    ASSERT_TRUE(mark.has_value() && MarkPixels(*mark, kDoneMarkColor) > 8) << "the cyan mark of a quest to hand in";
     EXPECT_GT(MarkPixels(*mark, kDoneMarkColor), 8) << "the cyan mark of a quest to hand in";
     ASSERT_TRUE(RightClickAheadUntil(kNpcAttention, CountOf(kNpcAttention)));
     const auto handIn = [](const ScreenDump& screen) {
         return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(1) - 10, kSpeakLeft + 280, SpeakRowY(1) + 10) > 20;
     };
     const auto listed = WaitForScreen("hand-in", handIn);
-    ASSERT_TRUE(listed && handIn(*listed)) << "the quest to hand in listed";
+    ASSERT_TRUE(listed.has_value() && handIn(*listed)) << "the quest to hand in listed";
     const auto rewards = ClickUntilShown(kSpeakRowX, SpeakRowY(1), "rewards", [](const ScreenDump& screen) {
         return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 50000 &&
                DetailButtonShown(screen);
@@ -430,14 +432,14 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     const auto finished = WaitForScreen("finished", [](const ScreenDump& screen) {
         return CountIn(screen, 24, 544, 448, 712, kSystemTextColor, 60) > 30;
     });
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(finished.Shown());
     EXPECT_GT(CountIn(*finished, 24, 544, 448, 712, kSystemTextColor, 60), 30) << "the chat's line of the finish";
     // The chat names the experience gained too, in the pale yellow of the player's values.
     constexpr std::uint32_t kValueTextColor = 0xFFFF99;
     const auto gained = WaitForScreen("experience", [](const ScreenDump& screen) {
         return CountIn(screen, 24, 544, 448, 712, kValueTextColor, 20) > 30;
     });
-    ASSERT_TRUE(gained);
+    ASSERT_TRUE(gained.Shown());
     EXPECT_GT(CountIn(*gained, 24, 544, 448, 712, kValueTextColor, 20), 30) << "the chat's line of the experience";
     KeepPicture("quest-finished");
 }
@@ -497,14 +499,16 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
     // and a click on it asks for the board and puts the button out.
     const auto notice = WaitForScreen(
         "notice", [](const ScreenDump& screen) { return ColorAround(screen, kNoticeX, kNoticeY, kButtonColor) > 300; });
-    ASSERT_TRUE(notice && ColorAround(*notice, kNoticeX, kNoticeY, kButtonColor) > 300) << "the notice button";
+    ASSERT_TRUE(notice.has_value() && ColorAround(*notice, kNoticeX, kNoticeY, kButtonColor) > 300)
+        << "the notice button";
     KeepPicture("notice-button");
     ASSERT_TRUE(PressUntilHeard(kNoticeX, kNoticeY, 2250, 0)) << "the board asked for";
     ASSERT_TRUE(display.Key("Escape"));
     const auto read = WaitForScreen("notice-read", [](const ScreenDump& screen) {
         return ColorAround(screen, kNoticeX, kNoticeY, kButtonColor) < 50;
     });
-    ASSERT_TRUE(read && ColorAround(*read, kNoticeX, kNoticeY, kButtonColor) < 50) << "the button out once read";
+    ASSERT_TRUE(read.has_value() && ColorAround(*read, kNoticeX, kNoticeY, kButtonColor) < 50)
+        << "the button out once read";
 
     // The Elder's third offer, the daily hunt, is taken.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
@@ -524,7 +528,7 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
         return RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20 &&
                In(screen, kBookDaily, kDailyColor) > 30;
     });
-    ASSERT_TRUE(log && In(*log, kBookDaily, kDailyColor) > 30) << "the daily count";
+    ASSERT_TRUE(log.has_value() && In(*log, kBookDaily, kDailyColor) > 30) << "the daily count";
     const auto viewed = ClickUntilShown(kBookRowX, BookRowY(1), "daily-viewed", [](const ScreenDump& screen) {
         return DetailShown(screen) && In(screen, kBookSummary, kSummaryColor, 30) > 30;
     });
@@ -540,8 +544,8 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
     const auto printed = [systemBefore](const ScreenDump& screen) {
         return In(screen, kChatLog, kSystemTextColor, 60) > systemBefore + 300;
     };
-    std::optional<ScreenDump> debugged;
-    for (int attempt = 0; attempt < 3 && !(debugged && printed(*debugged)); ++attempt) {
+    WaitedScreen debugged;
+    for (int attempt = 0; attempt < 3 && !(debugged.has_value() && printed(*debugged)); ++attempt) {
         ASSERT_TRUE(display.KeyDown("Control_L"));
         platform::SleepMs(300);
         display.Click(kLeft + kBookRowX, kTop + BookRowY(1));
@@ -549,7 +553,7 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
         ASSERT_TRUE(display.KeyUp("Control_L"));
         debugged = WaitForScreen("quest-debug", printed, 8000);
     }
-    ASSERT_TRUE(debugged && In(*debugged, kChatLog, kSystemTextColor, 60) > systemBefore + 300)
+    ASSERT_TRUE(debugged.has_value() && In(*debugged, kChatLog, kSystemTextColor, 60) > systemBefore + 300)
         << "the debug lines in the chat";
     KeepPicture("quest-debug");
 
@@ -575,7 +579,7 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
             ASSERT_TRUE(display.Key("Return"));
         }
         const auto open = WaitForScreen("chat-line-open", lineOpen, 10000);
-        if (!open || !lineOpen(*open))
+        if (!open.Shown())
             continue;
         ASSERT_TRUE(display.KeyDown("Shift_L"));
         platform::SleepMs(300);
@@ -608,7 +612,7 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
     ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
     display.MoveMouse(kLeft + 700, kTop + 150);
     ASSERT_TRUE(display.Key("l"));
-    ASSERT_TRUE(WaitForScreen("daily-log-open", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("daily-log-open", [](const ScreenDump& screen) {
         return In(screen, kBookDaily, kDailyColor) > 30;
     })) << "the log open before the hand-in";
     ASSERT_TRUE(RightClickAheadUntil(kNpcAttention, CountOf(kNpcAttention)));
@@ -627,7 +631,7 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
     const auto counted = WaitForScreen("daily-counted", [&before](const ScreenDump& screen) {
         return In(screen, kBookDaily, kDailyColor) > 30 && ChangedIn(before, screen, kBookDaily) > 10;
     });
-    ASSERT_TRUE(counted && ChangedIn(before, *counted, kBookDaily) > 10) << "the daily counted";
+    ASSERT_TRUE(counted.has_value() && ChangedIn(before, *counted, kBookDaily) > 10) << "the daily counted";
     KeepPicture("daily-counted");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -644,7 +648,7 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
     })) << "the quest in the zone's log";
     display.MoveMouse(kLeft + 700, kTop + 150);
     ASSERT_TRUE(display.Key("l"));
-    ASSERT_TRUE(WaitForScreen("log", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("log", [](const ScreenDump& screen) {
         return RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20;
     })) << "the log";
     ASSERT_TRUE(ClickUntilShown(kBookRowX, BookRowY(1), "from-log", DetailShown)) << "the detail from the log";
@@ -654,7 +658,7 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
         return CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, kSystemLineColor, 40);
     };
     const auto faded = WaitForScreen("accepted-faded", [&](const ScreenDump& screen) { return lineIn(screen) < 5; });
-    ASSERT_TRUE(faded && lineIn(*faded) < 5) << "the line of the quest accepted fades";
+    ASSERT_TRUE(faded.has_value() && lineIn(*faded) < 5) << "the line of the quest accepted fades";
 
     // Abandon asks first, in the question over the windows; its Yes gives the quest up, the log forgets it, and the
     // line of the abandoned quest stands below the top of the screen.
@@ -670,13 +674,13 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
         [](const sample::ScriptedServer&, const ZoneScript& zoneScript) { return KillsIn(zoneScript) == -1; }))
         << "the quest abandoned";
     const auto said = WaitForScreen("abandoned", [&](const ScreenDump& screen) { return lineIn(screen) > 30; });
-    ASSERT_TRUE(said);
+    ASSERT_TRUE(said.Shown());
     EXPECT_GT(lineIn(*said), 30) << "the line of the quest abandoned";
     // The quest's row, a button, is gone from the log.
     const auto gone = WaitForScreen("log-empty", [](const ScreenDump& screen) {
         return ColorAround(screen, kBookRowX, BookRowY(1), kButtonColor) < 50;
     });
-    ASSERT_TRUE(gone);
+    ASSERT_TRUE(gone.Shown());
     EXPECT_LT(ColorAround(*gone, kBookRowX, BookRowY(1), kButtonColor), 50) << "the log forgets the quest";
     KeepPicture("quest-abandoned");
 
@@ -687,12 +691,12 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
         return CountIn(screen, kBookLeft, kBookTop, kBookLeft + 300, kBookTop + 300, kPanelColor, 12) < 500;
     };
     const auto shut = WaitForScreen("log-closed", bookShut);
-    ASSERT_TRUE(shut && bookShut(*shut)) << "the log closed";
+    ASSERT_TRUE(shut.has_value() && bookShut(*shut)) << "the log closed";
 
     // A right click on the offer in the Elder's list takes the quest at once: its request goes without the detail,
     // which does not stay open, and the quest is in the zone's log again.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the Elder again";
-    ASSERT_TRUE(WaitForScreen("offers-again", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("offers-again", [](const ScreenDump& screen) {
         return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(2) - 10, kSpeakLeft + 280, SpeakRowY(2) + 10) > 20;
     })) << "her offers";
     const std::size_t acceptsBefore = CountOf(kAcceptQuest);
@@ -716,7 +720,7 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
         return !DetailShown(screen) && PanelIn(screen, kSpeakLeft, kBookBottom + 4, 300, 40) < 2000;
     };
     const auto closed = WaitForScreen("taken-at-once", takenAtOnce);
-    ASSERT_TRUE(closed && takenAtOnce(*closed)) << "neither the detail nor the speak frame stays open";
+    ASSERT_TRUE(closed.has_value() && takenAtOnce(*closed)) << "neither the detail nor the speak frame stays open";
     KeepPicture("quest-taken-at-once");
 }
 
@@ -739,13 +743,13 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
         };
     };
     const auto first = WaitForScreen("scribe", rowsShown(10));
-    ASSERT_TRUE(first && rowsShown(10)(*first)) << "ten options";
+    ASSERT_TRUE(first.has_value() && rowsShown(10)(*first)) << "ten options";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(2), kChoiceOption, CountOf(kChoiceOption)));
     const auto second = WaitForScreen("scribe-page", rowsShown(2));
-    ASSERT_TRUE(second && rowsShown(2)(*second)) << "the second page's two options";
+    ASSERT_TRUE(second.has_value() && rowsShown(2)(*second)) << "the second page's two options";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
     const auto back = WaitForScreen("scribe-back", rowsShown(10));
-    ASSERT_TRUE(back && rowsShown(10)(*back)) << "back on the first page";
+    ASSERT_TRUE(back.has_value() && rowsShown(10)(*back)) << "back on the first page";
 
     // His tales: two pages on the script border, whose last offers the quest; taking it brings the book.
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
@@ -756,7 +760,7 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     const auto tales = WaitForScreen("tales", [](const ScreenDump& screen) {
         return LettersIn(screen, kBorderLeft + 16, kBorderTop + 40, kBorderLeft + 324, kBorderTop + 80) > 100;
     });
-    ASSERT_TRUE(tales);
+    ASSERT_TRUE(tales.Shown());
     EXPECT_GT(LettersIn(*tales, kBorderLeft + 16, kBorderTop + 40, kBorderLeft + 324, kBorderTop + 80), 100)
         << "the first page of the tales";
     Press(kBorderButtonX, kBorderButtonY);
@@ -773,7 +777,7 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     // The Elder lists the tales to hand in first, then her four offers: the fifth row is the herbs.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention));
     const auto offers = WaitForScreen("offers", rowsShown(5));
-    ASSERT_TRUE(offers && rowsShown(5)(*offers)) << "the tales to hand in and her four offers";
+    ASSERT_TRUE(offers.has_value() && rowsShown(5)(*offers)) << "the tales to hand in and her four offers";
     ASSERT_TRUE(ClickUntilShown(kSpeakRowX, SpeakRowY(5), "herbs", DetailShown)) << "the herbs' detail";
     ASSERT_EQ(PressDetailButtonFor(kAcceptQuest).size(), 12u) << "the herbs taken";
 
@@ -911,7 +915,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     const auto plan = WaitForScreen("week", [](const ScreenDump& screen) {
         return WeekShown(screen) && RowColor(screen, 1, kOpenColor) > 10 && RowColor(screen, 2, kTooLowColor) > 10;
     });
-    ASSERT_TRUE(plan) << "the week's plan";
+    ASSERT_TRUE(plan.Shown()) << "the week's plan";
     EXPECT_GT(RowColor(*plan, 1, kOpenColor), 10) << "the cellar open today";
     EXPECT_GT(RowColor(*plan, 2, kOpenColor), 10) << "the den open today";
     EXPECT_GT(RowColor(*plan, 2, kTooLowColor), 10) << "the den's level in red";
@@ -948,7 +952,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     const auto tomorrow = WaitForScreen("week-tomorrow", [](const ScreenDump& screen) {
         return WeekShown(screen) && RowColor(screen, 1, kOpenColor) > 10 && RowColor(screen, 2, kClosedColor) > 10;
     });
-    ASSERT_TRUE(tomorrow) << "the den closed tomorrow";
+    ASSERT_TRUE(tomorrow.Shown()) << "the den closed tomorrow";
     EXPECT_LT(RowColor(*tomorrow, 2, kOpenColor), 5) << "the den not open tomorrow";
     EXPECT_LT(ColorAround(*tomorrow, kWeekEnterX, WeekRowY(1), kButtonColor), 100) << "no Enter but today";
     EXPECT_LT(ColorAround(*tomorrow, kWeekResetX, kWeekResetY, kButtonColor), 100) << "no reset but today";
@@ -971,7 +975,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     const auto asked = WaitForScreen("instance-confirm", [](const ScreenDump& screen) {
         return !WeekShown(screen) && ColorAround(screen, kConfirmEnterX, kConfirmEnterY, kButtonColor) > 100;
     });
-    ASSERT_TRUE(asked) << "the question before the cellar";
+    ASSERT_TRUE(asked.Shown()) << "the question before the cellar";
     KeepPicture("instance-confirm");
     const int yellowBefore = YellowInChat(*asked);
     ASSERT_TRUE(PressUntilHeard(kConfirmEnterX, kConfirmEnterY, kInstanceConfirm, 0));
@@ -984,7 +988,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     const auto inside = WaitForScreen("in-cellar", [&](const ScreenDump& screen) {
         return ColorAround(screen, kLeaveX, kLeaveY, kButtonColor) > 100 && YellowInChat(screen) > yellowBefore;
     });
-    ASSERT_TRUE(inside) << "the way out, and the cellar's save in the chat";
+    ASSERT_TRUE(inside.Shown()) << "the way out, and the cellar's save in the chat";
     EXPECT_TRUE(ComesToShow("in-cellar-view", [](const ScreenDump& screen) { return SkyPixels(screen) > kSkySeen; }))
         << "the view in the cellar looks ahead over the ground, not down at it";
     EXPECT_TRUE(ComesToShow("in-cellar-no-encounter", [](const ScreenDump& screen) { return !EncounterShown(screen); }))
@@ -1019,7 +1023,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     const auto resettable = WaitForScreen("week-reset", [](const ScreenDump& screen) {
         return WeekShown(screen) && ColorAround(screen, kWeekResetX, kWeekResetY, kButtonColor) > 100;
     });
-    ASSERT_TRUE(resettable) << "the reset offered";
+    ASSERT_TRUE(resettable.Shown()) << "the reset offered";
     const int yellowBeforeReset = YellowInChat(*resettable);
     const std::int32_t money = [&] {
         const std::lock_guard lock(serverLock);
@@ -1041,7 +1045,7 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
         return YellowInChat(screen) > yellowBeforeReset &&
                ColorAround(screen, kWeekResetX, kWeekResetY, kButtonColor) < 50;
     });
-    ASSERT_TRUE(reset) << "the reset said, and no reset offered now that the credits are full";
+    ASSERT_TRUE(reset.Shown()) << "the reset said, and no reset offered now that the credits are full";
     KeepPicture("week-reset");
 
     ASSERT_TRUE(display.Key("Escape"));
@@ -1165,7 +1169,7 @@ TEST_F(QuestsPlay, TheLakesideEncounterCountsTheWolvesAndTellsItsStory)
     const auto arrived = WaitForScreen("encounter", [](const ScreenDump& screen) {
         return EncounterShown(screen) && ScoreLetters(screen) > 10 && EncounterLetters(screen) > 40;
     });
-    ASSERT_TRUE(arrived && EncounterShown(*arrived)) << "the encounter's window";
+    ASSERT_TRUE(arrived.has_value() && EncounterShown(*arrived)) << "the encounter's window";
     const int scoreBefore = ScoreLetters(*arrived);
     ASSERT_GT(scoreBefore, 10) << "its score, none yet";
     KeepPicture("encounter");

@@ -58,9 +58,9 @@ protected:
         };
         display.MoveMouse(kLeft + 512, kTop + 200);
         ASSERT_TRUE(display.Key("k"));
-        ASSERT_TRUE(WaitForScreen("book", isOpen)) << "the skill book on K";
+        ASSERT_TRUE(ComesToShow("book", isOpen)) << "the skill book on K";
         Press(kBookLeft + 12 + (page - 1) * 66 + 31, kBookTabY);
-        ASSERT_TRUE(WaitForScreen("page", [](const ScreenDump& screen) {
+        ASSERT_TRUE(ComesToShow("page", [](const ScreenDump& screen) {
             return ColorAround(screen, kBookIconX, kBookIconY, kFireballColor) > 40;
         })) << "Fireball on the book's page";
     }
@@ -70,7 +70,7 @@ protected:
     {
         Start();
         ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
-        ASSERT_TRUE(WaitForScreen("shown", [](const ScreenDump& screen) {
+        ASSERT_TRUE(ComesToShow("shown", [](const ScreenDump& screen) {
             return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
         }));
         display.MoveMouse(kLeft + 20, kTop + 20);
@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(display.Key("Return"));
         ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
         ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
-        ASSERT_TRUE(WaitForScreen("arrived", [](const ScreenDump& screen) {
+        ASSERT_TRUE(ComesToShow("arrived", [](const ScreenDump& screen) {
             return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15;
         })) << Log();
         display.MoveMouse(kLeft + 512, kTop + 200);
@@ -97,7 +97,7 @@ TEST_F(RestartPlay, TheCharactersQuestRecipeTitleAndBarOutliveTheServerAndThePro
     // Fireball from the skill book onto slot 5, and the program ends at once, before its bar's own time to send it.
     ASSERT_NO_FATAL_FAILURE(OpenTheBook(4));
     Drag(kBookIconX, kBookIconY, SlotX(5), kSlotY);
-    ASSERT_TRUE(WaitForScreen("placed", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("placed", [](const ScreenDump& screen) {
         return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40;
     })) << "Fireball in slot 5";
     ASSERT_TRUE(display.Key("k"));
@@ -125,7 +125,7 @@ TEST_F(RestartPlay, TheCharactersQuestRecipeTitleAndBarOutliveTheServerAndThePro
     const auto back = WaitForScreen(
         "back", [](const ScreenDump& screen) { return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40; });
     KeepPicture("restart-bar");
-    EXPECT_TRUE(back) << "Fireball in slot 5 again";
+    EXPECT_TRUE(back.Shown()) << "Fireball in slot 5 again";
     {
         const std::lock_guard lock(serverLock);
         const sample::ZoneState& state = zone->State();

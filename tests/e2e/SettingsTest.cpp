@@ -177,13 +177,13 @@ protected:
     void OpenFromTheMenu(int buttonY, const char* name)
     {
         const std::uint32_t begun = platform::TickMs();
-        std::optional<ScreenDump> menu;
+        WaitedScreen menu;
         do {
             ASSERT_TRUE(display.Key("Escape"));
             menu = WaitForScreen("game menu", [](const ScreenDump& screen) {
                 return ColorAround(screen, 512, kMenuDisplayY, 0x3A5680) > 200;
             });
-        } while ((!menu || ColorAround(*menu, 512, kMenuDisplayY, 0x3A5680) <= 200) &&
+        } while ((!menu.has_value() || ColorAround(*menu, 512, kMenuDisplayY, 0x3A5680) <= 200) &&
                  platform::TickMs() - begun < kStepMs);
         ClickAt(512, buttonY);
         const auto shown = WaitForScreen(name, [](const ScreenDump& screen) {
@@ -191,8 +191,8 @@ protected:
                            30) > 60;
         });
         KeepPicture(name);
-        ASSERT_TRUE(shown && CountIn(*shown, kSliderLeft, kFirstSliderY - 6, kSliderLeft + 240, kFirstSliderY + 6,
-                                     kThumbColor, 30) > 60)
+        ASSERT_TRUE(shown.has_value() && CountIn(*shown, kSliderLeft, kFirstSliderY - 6, kSliderLeft + 240,
+                                                 kFirstSliderY + 6, kThumbColor, 30) > 60)
             << name << Log();
     }
 
@@ -204,7 +204,7 @@ protected:
         const auto shown = WaitForScreen("shown again", [](const ScreenDump& screen) {
             return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
         });
-        ASSERT_TRUE(shown);
+        ASSERT_TRUE(shown.Shown());
         display.MoveMouse(kLeft + 20, kTop + 20);
         platform::SleepMs(300);
 
@@ -214,7 +214,7 @@ protected:
             return ThumbAt(screen, kLoginSliderY, 1000.0f, kViewDistanceRange);
         });
         KeepPicture("login display window");
-        EXPECT_TRUE(login && ThumbAt(*login, kLoginSliderY, 1000.0f, kViewDistanceRange)) << Log();
+        EXPECT_TRUE(login.has_value() && ThumbAt(*login, kLoginSliderY, 1000.0f, kViewDistanceRange)) << Log();
         ClickAt(kLoginCloseX, kLoginCloseY);
         ClickAt(kAccountX, kAccountY);
 
@@ -229,7 +229,7 @@ protected:
         const auto arrived = WaitForScreen("arrived again", [](const ScreenDump& screen) {
             return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15;
         });
-        ASSERT_TRUE(arrived);
+        ASSERT_TRUE(arrived.Shown());
         display.MoveMouse(kLeft + 512, kTop + 200);
         platform::SleepMs(500);
     }
@@ -273,8 +273,8 @@ protected:
             display.Click(CentredOnWholeScreen(x), OnWholeScreen(y));
             platform::SleepMs(250);
             display.MoveMouse(CentredOnWholeScreen(512), OnWholeScreen(200));
-            if (auto screen = WaitForScreen(name, shows, 5000); screen && shows(*screen))
-                return screen;
+            if (const WaitedScreen screen = WaitForScreen(name, shows, 5000); screen.Shown())
+                return *screen;
         }
         return std::nullopt;
     }
@@ -292,7 +292,8 @@ TEST_F(SettingsTest, TheViewDistanceSetInTheDisplayWindowSurvivesARestartAndASou
         return ThumbAt(screen, kFirstSliderY, 750.0f, kViewDistanceRange);
     });
     KeepPicture("view distance 750");
-    ASSERT_TRUE(first && ThumbAt(*first, kFirstSliderY, 750.0f, kViewDistanceRange)) << "the slider shows the setting";
+    ASSERT_TRUE(first.has_value() && ThumbAt(*first, kFirstSliderY, 750.0f, kViewDistanceRange))
+        << "the slider shows the setting";
 
     // A click on the slider's well halfway along its track sets 1000; Apply writes the file.
     ClickAt(ClickX(1000.0f, kViewDistanceRange), kFirstSliderY);
@@ -300,7 +301,7 @@ TEST_F(SettingsTest, TheViewDistanceSetInTheDisplayWindowSurvivesARestartAndASou
         return ThumbAt(screen, kFirstSliderY, 1000.0f, kViewDistanceRange);
     });
     KeepPicture("view distance 1000");
-    ASSERT_TRUE(moved && ThumbAt(*moved, kFirstSliderY, 1000.0f, kViewDistanceRange));
+    ASSERT_TRUE(moved.has_value() && ThumbAt(*moved, kFirstSliderY, 1000.0f, kViewDistanceRange));
     ClickAt(kApplyX, kButtonsY);
     const std::uint32_t begun = platform::TickMs();
     while (Config().find("view distance=1000.000000") == std::string::npos && platform::TickMs() - begun < kStepMs)
@@ -312,13 +313,14 @@ TEST_F(SettingsTest, TheViewDistanceSetInTheDisplayWindowSurvivesARestartAndASou
     const auto full = WaitForScreen("master volume 100", [](const ScreenDump& screen) {
         return ThumbAt(screen, kFirstSliderY, 100.0f, kVolumeRange);
     });
-    ASSERT_TRUE(full && ThumbAt(*full, kFirstSliderY, 100.0f, kVolumeRange)) << "the master volume starts full";
+    ASSERT_TRUE(full.has_value() && ThumbAt(*full, kFirstSliderY, 100.0f, kVolumeRange))
+        << "the master volume starts full";
     ClickAt(ClickX(25.0f, kVolumeRange), kFirstSliderY);
     const auto quarter = WaitForScreen("master volume 25", [](const ScreenDump& screen) {
         return ThumbAt(screen, kFirstSliderY, 25.0f, kVolumeRange);
     });
     KeepPicture("master volume 25");
-    ASSERT_TRUE(quarter && ThumbAt(*quarter, kFirstSliderY, 25.0f, kVolumeRange));
+    ASSERT_TRUE(quarter.has_value() && ThumbAt(*quarter, kFirstSliderY, 25.0f, kVolumeRange));
     ClickAt(kCloseX, kButtonsY);
 
     // The program keeps its settings when it ends, and shows them when it runs again.
@@ -330,13 +332,14 @@ TEST_F(SettingsTest, TheViewDistanceSetInTheDisplayWindowSurvivesARestartAndASou
     const auto again = WaitForScreen("view distance 1000 again", [](const ScreenDump& screen) {
         return ThumbAt(screen, kFirstSliderY, 1000.0f, kViewDistanceRange);
     });
-    EXPECT_TRUE(again && ThumbAt(*again, kFirstSliderY, 1000.0f, kViewDistanceRange)) << "the distance survived";
+    EXPECT_TRUE(again.has_value() && ThumbAt(*again, kFirstSliderY, 1000.0f, kViewDistanceRange))
+        << "the distance survived";
     ClickAt(kCloseX, kButtonsY);
     OpenFromTheMenu(kMenuSoundY, "sound window again");
     const auto volume = WaitForScreen("master volume 25 again", [](const ScreenDump& screen) {
         return ThumbAt(screen, kFirstSliderY, 25.0f, kVolumeRange);
     });
-    EXPECT_TRUE(volume && ThumbAt(*volume, kFirstSliderY, 25.0f, kVolumeRange));
+    EXPECT_TRUE(volume.has_value() && ThumbAt(*volume, kFirstSliderY, 25.0f, kVolumeRange));
 }
 
 TEST_F(SettingsTest, VoiceChatTurnedOnInTheSoundWindowTakesItsVoiceAccountFromTheMaster)
@@ -360,7 +363,7 @@ TEST_F(SettingsTest, VoiceChatTurnedOnInTheSoundWindowTakesItsVoiceAccountFromTh
     ASSERT_EQ(agreed(), 1) << "the voice chat agreement accepted" << Log();
     ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
     ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
-    ASSERT_TRUE(WaitForScreen(
+    ASSERT_TRUE(ComesToShow(
         "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; }));
     display.MoveMouse(kLeft + 512, kTop + 200);
     OpenFromTheMenu(kMenuSoundY, "sound window, voice off");
@@ -388,7 +391,7 @@ TEST_F(SettingsTest, VoiceChatTurnedOnInTheSoundWindowTakesItsVoiceAccountFromTh
     };
     const auto off =
         WaitForScreen("voice idle", [&](const ScreenDump& screen) { return readsIdle(readVoice(screen, idle)); });
-    ASSERT_TRUE(off) << "the voice client is idle while voice chat is off";
+    ASSERT_TRUE(off.Shown()) << "the voice client is idle while voice chat is off";
     const TextReading offReading = readVoice(*off, idle);
     EXPECT_TRUE(readsIdle(offReading)) << offReading.Describe(idle);
     EXPECT_LT(TickedAt(*off, kLeft + kVoiceBoxX, kTop + kVoiceBoxY), 40) << "voice chat starts off";
@@ -411,7 +414,7 @@ TEST_F(SettingsTest, VoiceChatTurnedOnInTheSoundWindowTakesItsVoiceAccountFromTh
     const auto answered = WaitForScreen(
         "voice account check", [&](const ScreenDump& screen) { return readVoice(screen, checking).ReadsFirst(); });
     KeepPicture("voice account check");
-    ASSERT_TRUE(answered) << Log();
+    ASSERT_TRUE(answered.Shown()) << Log();
     EXPECT_TRUE(readVoice(*answered, checking).ReadsFirst()) << readVoice(*answered, checking).Describe(checking);
     std::fprintf(stderr, "[play] the voice line:%s\n", readVoice(*answered, checking).Describe(checking).c_str());
     EXPECT_EQ(Log().find(sample::ZoneOptions{}.voicePassword), std::string::npos) << Log();
@@ -435,7 +438,7 @@ TEST_F(SettingsTest, TheLoginDisplayWindowChoosesTheQualityTheSizeAndTheFullScre
         return CountIn(screen, kWindowLeft + 40, kLoginQualityY, kWindowLeft + 180, kLoginQualityY + 14, kTextColor,
                        40) > 20;
     });
-    ASSERT_TRUE(opened) << "the quality's row" << Log();
+    ASSERT_TRUE(opened.Shown()) << "the quality's row" << Log();
     KeepPicture("login display");
     EXPECT_LT(FullScreenTicked(*opened), 40) << "the program starts in a window";
 
@@ -444,7 +447,7 @@ TEST_F(SettingsTest, TheLoginDisplayWindowChoosesTheQualityTheSizeAndTheFullScre
     ClickAt(kLoginNextQualityX, kLoginNextQualityY);
     const auto quality = WaitForScreen(
         "next quality", [&opened](const ScreenDump& screen) { return QualityChanged(screen, *opened) > 10; });
-    ASSERT_TRUE(quality && QualityChanged(*quality, *opened) > 10) << "the quality's number changes";
+    ASSERT_TRUE(quality.has_value() && QualityChanged(*quality, *opened) > 10) << "the quality's number changes";
     ClickAt(kLoginNextQualityX, kLoginNextSizeY);
     platform::SleepMs(1000);
     const auto size = Screen("next size");
@@ -608,7 +611,7 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
         return drawnOverAll(screen) && WholeScreenName(screen) > 25 && WholeScreenFullScreenTicked(screen) < 40;
     });
     KeepPicture("world whole screen");
-    ASSERT_TRUE(filled);
+    ASSERT_TRUE(filled.Shown());
     EXPECT_TRUE(drawnOverAll(*filled)) << "the world reaches the screen's corners";
     EXPECT_GT(WholeScreenName(*filled), 25) << "the player's name, larger, at the top left";
     EXPECT_LT(WholeScreenFullScreenTicked(*filled), 40) << "Apply closed the window";
@@ -640,7 +643,8 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
     display.MoveMouse(CentredOnWholeScreen(512), OnWholeScreen(200));
     const auto fromTheBar = WaitForScreen("world whole screen menu from the bar", menuShown, 5000);
     KeepPicture("world whole screen menu from the bar");
-    ASSERT_TRUE(fromTheBar && menuShown(*fromTheBar)) << "the menu bar's last button, clear of the action bar";
+    ASSERT_TRUE(fromTheBar.has_value() && menuShown(*fromTheBar))
+        << "the menu bar's last button, clear of the action bar";
     ASSERT_TRUE(display.Key("Escape"));
     ASSERT_TRUE(ComesToShow("world whole screen menu closed",
                             [&menuShown](const ScreenDump& screen) { return !menuShown(screen); }));
@@ -648,12 +652,12 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
     // Escape opens the game menu over the whole screen and its Display button the window, where the box is ticked;
     // unticked, with the window's size chosen and applied, it puts the program back in its window.
     const std::uint32_t begun = platform::TickMs();
-    std::optional<ScreenDump> menu;
+    WaitedScreen menu;
     do {
         ASSERT_TRUE(display.Key("Escape"));
         menu = WaitForScreen("world whole screen menu", menuShown, 5000);
-    } while ((!menu || !menuShown(*menu)) && platform::TickMs() - begun < kStepMs);
-    ASSERT_TRUE(menu && menuShown(*menu)) << "the game menu over the whole screen";
+    } while ((!menu.has_value() || !menuShown(*menu)) && platform::TickMs() - begun < kStepMs);
+    ASSERT_TRUE(menu.has_value() && menuShown(*menu)) << "the game menu over the whole screen";
     const auto ticked =
         ClickOnWholeScreenUntil(512, kMenuDisplayY, "world whole screen display window",
                                 [](const ScreenDump& screen) { return WholeScreenFullScreenTicked(screen) > 150; });
@@ -695,7 +699,7 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
     };
     const auto back = WaitForScreen("world back in a window", inItsWindow);
     KeepPicture("world back in a window");
-    ASSERT_TRUE(back && inItsWindow(*back)) << "the world in the window at " << left << "," << top;
+    ASSERT_TRUE(back.has_value() && inItsWindow(*back)) << "the world in the window at " << left << "," << top;
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

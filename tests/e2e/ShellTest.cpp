@@ -78,7 +78,7 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     const auto warned =
         WaitForScreen("memory-warning", [](const ScreenDump& screen) { return WarningPixels(screen) > 100; });
     KeepPicture("memory-warning");
-    ASSERT_TRUE(warned && WarningPixels(*warned) > 100) << "the memory warning" << Log();
+    ASSERT_TRUE(warned.has_value() && WarningPixels(*warned) > 100) << "the memory warning" << Log();
     const auto arrived = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
     ASSERT_TRUE(ComesToShow("arrived", arrived));
     display.MoveMouse(kLeft + 512, kTop + 200);
@@ -88,8 +88,8 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
     ASSERT_EQ(FocusHealth(*Screen("no-focus")), 0);
     // A busy machine may take the click before the Shift: then it is a plain click, which the play tries again.
-    std::optional<ScreenDump> focused;
-    for (int attempt = 0; attempt < 3 && !(focused && FocusHealth(*focused) > 300); ++attempt) {
+    WaitedScreen focused;
+    for (int attempt = 0; attempt < 3 && !(focused.has_value() && FocusHealth(*focused) > 300); ++attempt) {
         ASSERT_TRUE(display.KeyDown("shift"));
         platform::SleepMs(250);
         ClickAt(kTargetFrameX, kTargetFrameY);
@@ -99,7 +99,7 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
             "focused", [](const ScreenDump& screen) { return FocusHealth(screen) > 300; }, 6000);
     }
     KeepPicture("focused");
-    ASSERT_TRUE(focused && FocusHealth(*focused) > 300) << "the focus's frame" << Log();
+    ASSERT_TRUE(focused.has_value() && FocusHealth(*focused) > 300) << "the focus's frame" << Log();
     const ByteBuffer wolfTargeted = Sent(PG_Other_CtoL_TargetChanged::kPGId).back();
     const std::int32_t wolf = WordOf(wolfTargeted, 4);
     ASSERT_NE(wolf, 0) << "the wolf was targeted";
@@ -111,14 +111,15 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
         return CountIn(screen, 16, 88, 366, 488, kPanelColor, 12) > 60000;
     });
     KeepPicture("focus-with-windows");
-    ASSERT_TRUE(windowsOpen && CountIn(*windowsOpen, 16, 88, 366, 488, kPanelColor, 12) > 60000) << Log();
+    ASSERT_TRUE(windowsOpen.has_value() && CountIn(*windowsOpen, 16, 88, 366, 488, kPanelColor, 12) > 60000) << Log();
     EXPECT_GT(FocusHealth(*windowsOpen), 300) << "nothing covers the focus's frame";
     display.Key("c");
     display.Key("l");
     const auto windowsClosed = WaitForScreen("focus-windows-closed", [](const ScreenDump& screen) {
         return CountIn(screen, 16, 88, 366, 488, kPanelColor, 12) < 20000;
     });
-    ASSERT_TRUE(windowsClosed && CountIn(*windowsClosed, 16, 88, 366, 488, kPanelColor, 12) < 20000) << Log();
+    ASSERT_TRUE(windowsClosed.has_value() && CountIn(*windowsClosed, 16, 88, 366, 488, kPanelColor, 12) < 20000)
+        << Log();
 
     // A right click on the target's frame lets the wolf go; a left click on the focus's frame targets it again.
     const std::size_t targetChanges = Sent(PG_Other_CtoL_TargetChanged::kPGId).size();
@@ -127,7 +128,7 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     ASSERT_TRUE(display.Click(kLeft + kTargetFrameX, kTop + kTargetFrameY, 3));
     const auto untargeted =
         WaitForScreen("untargeted", [](const ScreenDump& screen) { return TargetHealth(screen) == 0; });
-    ASSERT_TRUE(untargeted && TargetHealth(*untargeted) == 0) << "the target let go" << Log();
+    ASSERT_TRUE(untargeted.has_value() && TargetHealth(*untargeted) == 0) << "the target let go" << Log();
     EXPECT_GT(FocusHealth(*untargeted), 300) << "the focus stays";
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
         return static_cast<std::size_t>(CountLocked(PG_Other_CtoL_TargetChanged::kPGId)) > targetChanges;
@@ -137,7 +138,7 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     const auto retargeted =
         WaitForScreen("focus-targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; });
     KeepPicture("focus-targeted");
-    ASSERT_TRUE(retargeted && TargetHealth(*retargeted) > 150) << "the focus is the target again" << Log();
+    ASSERT_TRUE(retargeted.has_value() && TargetHealth(*retargeted) > 150) << "the focus is the target again" << Log();
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
         return static_cast<std::size_t>(CountLocked(PG_Other_CtoL_TargetChanged::kPGId)) > targetChanges + 1;
     })) << Log();
@@ -149,7 +150,7 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     ASSERT_TRUE(display.Click(kLeft + kFocusFrame.CentreX(), kTop + kFocusFrame.top + 20, 3));
     const auto unfocused =
         WaitForScreen("unfocused", [](const ScreenDump& screen) { return FocusHealth(screen) == 0; });
-    ASSERT_TRUE(unfocused && FocusHealth(*unfocused) == 0) << "a right click lets the focus go" << Log();
+    ASSERT_TRUE(unfocused.has_value() && FocusHealth(*unfocused) == 0) << "a right click lets the focus go" << Log();
     display.MoveMouse(kLeft + 512, kTop + 200);
 
     // A window of 5 to 4 leaves too little room beside the action bar for the whole menu bar: its buttons take two
@@ -163,20 +164,20 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     };
     const auto narrow = WaitForScreen("narrow", twoRows);
     KeepPicture("narrow");
-    ASSERT_TRUE(narrow && twoRows(*narrow)) << "two rows of buttons" << Log();
+    ASSERT_TRUE(narrow.has_value() && twoRows(*narrow)) << "two rows of buttons" << Log();
     ASSERT_TRUE(display.ResizeWindow(window, 1024, 768));
     ASSERT_TRUE(WaitForLog("The device is now 1024 x 768.")) << Log();
     const auto wide = WaitForScreen("wide", [&](const ScreenDump& screen) { return !twoRows(screen); });
-    ASSERT_TRUE(wide && !twoRows(*wide)) << "one row again" << Log();
+    ASSERT_TRUE(wide.has_value() && !twoRows(*wide)) << "one row again" << Log();
 
     // Closing the window (Alt+F4) asks first; Cancel stays in the world, Quit ends the program well.
     ASSERT_TRUE(display.Key("alt+F4"));
     const auto asked = WaitForScreen("quit-asked", Asks);
     KeepPicture("quit-asked");
-    ASSERT_TRUE(asked && Asks(*asked)) << "the question" << Log();
+    ASSERT_TRUE(asked.has_value() && Asks(*asked)) << "the question" << Log();
     ClickAt(kCancelX, kAskButtonsY);
     const auto stayed = WaitForScreen("quit-cancelled", [](const ScreenDump& screen) { return !Asks(screen); });
-    ASSERT_TRUE(stayed && !Asks(*stayed)) << "Cancel closes the question";
+    ASSERT_TRUE(stayed.has_value() && !Asks(*stayed)) << "Cancel closes the question";
     EXPECT_TRUE(platform::IsProcessRunning(*process)) << "and the game goes on";
     ASSERT_TRUE(display.Key("alt+F4"));
     ASSERT_TRUE(ComesToShow("quit-again", Asks)) << Log();
@@ -204,15 +205,15 @@ TEST_F(ShellPlay, TabTakesTheRoamingWolfAhead)
         const std::vector<ByteBuffer> sent = Sent(PG_Other_CtoL_TargetChanged::kPGId);
         return sent.empty() ? 0 : WordOf(sent.back(), 4);
     };
-    std::optional<ScreenDump> targeted;
-    for (int press = 0; press < 3 && !(targetedId() == kRoamer && targeted && TargetHealth(*targeted) > 150); ++press) {
+    WaitedScreen shown;
+    for (int press = 0; press < 3 && !(targetedId() == kRoamer && shown.Shown()); ++press) {
         ASSERT_TRUE(display.Key("Tab"));
-        targeted = WaitForScreen(
+        shown = WaitForScreen(
             "roamer-targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }, 4000);
     }
     // The frame of a target taken before may still show for a frame or two.
     platform::SleepMs(1000);
-    targeted = Screen("roamer-targeted");
+    const auto targeted = Screen("roamer-targeted");
     KeepPicture("roamer-targeted");
     const sample::ZoneUnit player = PlayerAsReported();
     const sample::ZoneUnit roamer = UnitOf(kRoamer);

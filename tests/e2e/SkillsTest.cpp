@@ -234,12 +234,12 @@ protected:
             ASSERT_TRUE(display.Key("k"));
         }
         const auto open = WaitForScreen("book", isOpen);
-        ASSERT_TRUE(open) << "the skill book on K";
+        ASSERT_TRUE(open.Shown()) << "the skill book on K";
         Press(kBookLeft + 12 + (page - 1) * 66 + 31, kBookTabY);
         const auto shown = WaitForScreen("page", [&](const ScreenDump& screen) {
             return ColorAround(screen, kBookIconX, kBookIconY, iconColor) > 40;
         });
-        ASSERT_TRUE(shown);
+        ASSERT_TRUE(shown.Shown());
         EXPECT_GT(ColorAround(*shown, kBookIconX, kBookIconY, iconColor), 40) << "the skill's icon on page " << page;
     }
 
@@ -286,13 +286,13 @@ protected:
         display.MoveMouse(kLeft + x, kTop + y);
         const auto shown =
             WaitForScreen(name, [&](const ScreenDump& screen) { return panel(screen) > without + more; });
-        ASSERT_TRUE(shown);
+        ASSERT_TRUE(shown.Shown());
         EXPECT_GT(panel(*shown), without + more) << "the tooltip's panel: " << name;
         KeepPicture(name);
         display.MoveMouse(kLeft + 512, kTop + 200);
         const auto gone =
             WaitForScreen("tooltip-gone", [&](const ScreenDump& screen) { return panel(screen) < without + 500; });
-        ASSERT_TRUE(gone);
+        ASSERT_TRUE(gone.Shown());
         EXPECT_LT(panel(*gone), without + 500) << "the tooltip goes with the mouse: " << name;
     }
 
@@ -315,7 +315,7 @@ protected:
         const auto shown = WaitForScreen("shown", [](const ScreenDump& screen) {
             return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
         });
-        ASSERT_TRUE(shown);
+        ASSERT_TRUE(shown.Shown());
         display.MoveMouse(kLeft + 20, kTop + 20);
         platform::SleepMs(300);
         ASSERT_TRUE(display.Key("ctrl+a"));
@@ -327,7 +327,7 @@ protected:
         ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, entries)) << Log();
         const auto arrived = WaitForScreen(
             "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; });
-        ASSERT_TRUE(arrived);
+        ASSERT_TRUE(arrived.Shown());
         display.MoveMouse(kLeft + 512, kTop + 200);
         platform::SleepMs(500);
     }
@@ -363,10 +363,10 @@ protected:
     {
         display.MoveMouse(kLeft + 512, kTop + 200);
         ASSERT_TRUE(display.Key("Escape")) << "the wolf is let go";
-        ASSERT_TRUE(WaitForScreen("no-target", [](const ScreenDump& screen) { return TargetHealth(screen) == 0; }));
+        ASSERT_TRUE(ComesToShow("no-target", [](const ScreenDump& screen) { return TargetHealth(screen) == 0; }));
         const auto seen =
             WaitForScreen("partner-bar", [](const ScreenDump& screen) { return PartnerBar(screen).has_value(); });
-        ASSERT_TRUE(seen && PartnerBar(*seen)) << "the partner's bar";
+        ASSERT_TRUE(seen.has_value() && PartnerBar(*seen)) << "the partner's bar";
         const Box bar = *PartnerBar(*seen);
         for (const int below : {30, 45, 20, 60}) {
             display.Click(kLeft + bar.CentreX(), kTop + bar.bottom + below);
@@ -380,10 +380,10 @@ protected:
     /// The screen once it shows what is waited for; none when it does not within a step's time.
     std::optional<ScreenDump> ShownScreen(const char* name, const std::function<bool(const ScreenDump&)>& shows)
     {
-        std::optional<ScreenDump> screen = WaitForScreen(name, shows);
-        if (screen && !shows(*screen))
-            screen.reset();
-        return screen;
+        const WaitedScreen screen = WaitForScreen(name, shows);
+        if (!screen.Shown())
+            return std::nullopt;
+        return *screen;
     }
 
     /// The place in the bag's first page of the first item of an object, as the zone keeps the bag; -1 for none.
@@ -437,7 +437,7 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     const auto casting = WaitForScreen("casting", [](const ScreenDump& screen) {
         return CastBar(screen, kCastingColor) > 200 && CooldownTime(screen, 2) > 8;
     });
-    ASSERT_TRUE(casting);
+    ASSERT_TRUE(casting.Shown());
     EXPECT_GT(CastBar(*casting, kCastingColor), 200) << "the casting bar";
     EXPECT_GT(CooldownTime(*casting, 2), 8) << "the cooldown's seconds over the button";
     KeepPicture("casting");
@@ -452,27 +452,27 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     const auto hit = WaitForScreen("hit", [&](const ScreenDump& screen) {
         return CombatLines(screen) > linesBefore + 20 && TargetHealth(screen) < targetFull;
     });
-    ASSERT_TRUE(hit);
+    ASSERT_TRUE(hit.Shown());
     EXPECT_GT(CombatLines(*hit), linesBefore + 20) << "the combat line in the chat";
     KeepPicture("hit");
 
     // Once the cooldown is over, its seconds go from the button, and the action's tooltip shows over the bar.
     WaitForCooldowns();
     const auto ready = WaitForScreen("ready", [](const ScreenDump& screen) { return CooldownTime(screen, 2) == 0; });
-    ASSERT_TRUE(ready);
+    ASSERT_TRUE(ready.Shown());
     EXPECT_EQ(CooldownTime(*ready, 2), 0) << "no cooldown left over the button";
     SeeTheTooltip("action-tooltip", SlotX(2), kSlotY, {SlotX(2) - 100, kSlotY - 120, SlotX(2) + 100, kSlotY - 30});
 
     // A second Fireball, and Escape while it is cast: the zone hears the cancel, and the bar ends as failed.
     ASSERT_TRUE(KeyUntilHeard("2", PG_Magic_CtoL_BeginSpell::kPGId, 1)) << Log();
     ASSERT_TRUE(
-        WaitForScreen("recasting", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 100; }));
+        ComesToShow("recasting", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 100; }));
     ASSERT_TRUE(display.Key("Escape"));
     ASSERT_TRUE(Received(PG_Magic_CtoL_CancelSpell::kPGId)) << Log();
     EXPECT_EQ(Sent(PG_Magic_CtoL_CancelSpell::kPGId)[0].size(), 4u);
     const auto failed =
         WaitForScreen("failed", [](const ScreenDump& screen) { return CastBar(screen, kFailedColor) > 200; });
-    ASSERT_TRUE(failed);
+    ASSERT_TRUE(failed.Shown());
     EXPECT_GT(CastBar(*failed, kFailedColor), 200) << "the casting bar ends as failed";
 
     // Mend from the class page heals the player and shows its buff; a right click on the buff gives it up.
@@ -482,7 +482,7 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     EXPECT_EQ(WordOf(Sent(PG_Magic_CtoL_BeginSpell::kPGId)[2], 8), id::kMend);
     const auto mending = WaitForScreen(
         "mending", [](const ScreenDump& screen) { return ColorAround(screen, kBuffX, kBuffY, kMendingColor) > 30; });
-    ASSERT_TRUE(mending);
+    ASSERT_TRUE(mending.Shown());
     EXPECT_GT(ColorAround(*mending, kBuffX, kBuffY, kMendingColor), 30) << "the Mending buff below the player frame";
     KeepPicture("mending");
     SeeTheTooltip("buff-tooltip", kBuffX, kBuffY, {kBuffX + 14, kBuffY + 14, kBuffX + 300, kBuffY + 200});
@@ -492,7 +492,7 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     const auto onTarget = WaitForScreen("target-buff", [](const ScreenDump& screen) {
         return ColorAround(screen, kTargetBuffX, kTargetBuffY, kMendingColor) > 30;
     });
-    ASSERT_TRUE(onTarget);
+    ASSERT_TRUE(onTarget.Shown());
     EXPECT_GT(ColorAround(*onTarget, kTargetBuffX, kTargetBuffY, kMendingColor), 30)
         << "Mending among the target's buffs";
     SeeTheTooltip("target-buff-tooltip", kTargetBuffX, kTargetBuffY,
@@ -506,7 +506,7 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     EXPECT_EQ(WordOf(cancel, 4), id::kMendingBuff);
     const auto gone = WaitForScreen(
         "given-up", [](const ScreenDump& screen) { return ColorAround(screen, kBuffX, kBuffY, kMendingColor) < 5; });
-    ASSERT_TRUE(gone);
+    ASSERT_TRUE(gone.Shown());
     EXPECT_LT(ColorAround(*gone, kBuffX, kBuffY, kMendingColor), 5) << "the buff is gone";
 
     // Twenty seconds after the arrival the partner challenges the player, who declines with Escape, as with the
@@ -515,11 +515,11 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
         return CountIn(screen, kDeclineX - 60, kDeclineY - 14, kDeclineX + 60, kDeclineY + 14, 0x3A5680, 20) > 1500;
     };
     const auto challenged = WaitForScreen("challenged", declineShown);
-    ASSERT_TRUE(challenged) << "the partner's challenge";
+    ASSERT_TRUE(challenged.Shown()) << "the partner's challenge";
     KeepPicture("challenge");
     ASSERT_TRUE(KeyUntilHeard("Escape", PG_PK_CtoL_Accept::kPGId, 0)) << "Escape declines the challenge";
     const auto dismissed = WaitForScreen("dismissed", [&](const ScreenDump& screen) { return !declineShown(screen); });
-    EXPECT_TRUE(dismissed && !declineShown(*dismissed)) << "and takes its dialog away";
+    EXPECT_TRUE(dismissed.has_value() && !declineShown(*dismissed)) << "and takes its dialog away";
     const ByteBuffer answer = Sent(PG_PK_CtoL_Accept::kPGId)[0];
     ASSERT_EQ(answer.size(), 12u);
     EXPECT_EQ(WordOf(answer, 4), ZoneScript::kPartnerGItemId);
@@ -543,7 +543,7 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
         return zoneScript.State().duel.phase == sample::ZoneDuel::Phase::Fighting;
     }));
     const auto dueling = WaitForScreen("dueling", [](const ScreenDump& screen) { return DuelSign(screen) > 30; });
-    ASSERT_TRUE(dueling);
+    ASSERT_TRUE(dueling.Shown());
     EXPECT_GT(DuelSign(*dueling), 30) << "the sign that a duel is fought";
     KeepPicture("dueling");
     // With the skill book open and the mouse resting on it, the bar's keys act all the same: 1 walks up to the
@@ -593,12 +593,12 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     const auto won = WaitForScreen("won", [](const ScreenDump& screen) {
         return CountIn(screen, kChatTextLeft, kChatTextBottom - 20, kChatTextRight, kChatTextBottom, 0xFFFF00, 40) > 60;
     });
-    ASSERT_TRUE(won);
+    ASSERT_TRUE(won.Shown());
     EXPECT_GT(CountIn(*won, kChatTextLeft, kChatTextBottom - 20, kChatTextRight, kChatTextBottom, 0xFFFF00, 40), 60)
         << "the duel's result in the chat";
     KeepPicture("duel-won");
     const auto over = WaitForScreen("duel-over", [](const ScreenDump& screen) { return DuelSign(screen) < 5; });
-    ASSERT_TRUE(over);
+    ASSERT_TRUE(over.Shown());
     EXPECT_LT(DuelSign(*over), 5) << "the sign goes once the duel is over";
 
     // Mend once more, hurt from the duel: after its heal at once, its buff closes wounds by 4 every 3 seconds on
@@ -627,7 +627,7 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     EXPECT_EQ((playerHp() - afterCast) % 4, 0) << "4 at each tick";
     const auto ticked = WaitForScreen(
         "ticked", [&](const ScreenDump& screen) { return ChatPixels(screen, kHealLineColor) > healLines + 60; });
-    ASSERT_TRUE(ticked) << "the ticks' lines in the chat";
+    ASSERT_TRUE(ticked.Shown()) << "the ticks' lines in the chat";
     KeepPicture("mending-ticks");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -641,7 +641,7 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
     Drag(kBookIconX, kBookIconY, SlotX(5), kSlotY);
     const auto placed = WaitForScreen(
         "placed", [](const ScreenDump& screen) { return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40; });
-    ASSERT_TRUE(placed);
+    ASSERT_TRUE(placed.Shown());
     EXPECT_GT(ColorAround(*placed, SlotX(5), kSlotY, kFireballColor), 40) << "Fireball in slot 5";
 
     // "+" spends training points on Fireball: the zone hears the skill and its place in the list, the row's level
@@ -652,7 +652,7 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
     };
     const auto beforeLearning =
         WaitForScreen("learn", [&](const ScreenDump& screen) { return learnShown(screen) > 150; });
-    ASSERT_TRUE(beforeLearning);
+    ASSERT_TRUE(beforeLearning.Shown());
     ASSERT_GT(learnShown(*beforeLearning), 150) << "the + of Fireball's row";
     ASSERT_TRUE(PressUntilHeard(kBookLearnX, kBookLearnY, PG_Magic_CtoL_SetTP::kPGId, 0)) << Log();
     const std::vector<ByteBuffer> points = Sent(PG_Magic_CtoL_SetTP::kPGId);
@@ -660,7 +660,7 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
     EXPECT_EQ(WordOf(points[0], 4), id::kFireball);
     EXPECT_EQ(WordOf(points[0], 8), 200) << "the class skill's place";
     const auto learned = WaitForScreen("learned", [&](const ScreenDump& screen) { return learnShown(screen) < 20; });
-    ASSERT_TRUE(learned);
+    ASSERT_TRUE(learned.Shown());
     EXPECT_LT(learnShown(*learned), 20) << "no + at the player's level";
     EXPECT_GT(Differing(*beforeLearning, *learned, kBookLeft + 58, kBookTop + 64 + 20, kBookLeft + 200, kBookTop + 104),
               20)
@@ -680,14 +680,14 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
     const auto saved = WaitForScreen("saved", [](const ScreenDump& screen) {
         return ColorAround(screen, kMacroFirstX, kMacroFirstY, kFireballColor) > 40;
     });
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved.Shown());
     EXPECT_GT(ColorAround(*saved, kMacroFirstX, kMacroFirstY, kFireballColor), 40) << "the macro's icon";
     KeepPicture("macro");
     Drag(kMacroFirstX, kMacroFirstY, SlotX(6), kSlotY);
     const auto onBar = WaitForScreen("macro-on-bar", [](const ScreenDump& screen) {
         return ColorAround(screen, SlotX(6), kSlotY, kFireballColor) > 40;
     });
-    ASSERT_TRUE(onBar);
+    ASSERT_TRUE(onBar.Shown());
     EXPECT_GT(ColorAround(*onBar, SlotX(6), kSlotY, kFireballColor), 40) << "the macro in slot 6";
     Say("/macro");
 
@@ -715,7 +715,7 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
         return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40 &&
                ColorAround(screen, SlotX(6), kSlotY, kFireballColor) > 40;
     });
-    ASSERT_TRUE(back);
+    ASSERT_TRUE(back.Shown());
     EXPECT_GT(ColorAround(*back, SlotX(5), kSlotY, kFireballColor), 40) << "Fireball in slot 5 again";
     EXPECT_GT(ColorAround(*back, SlotX(6), kSlotY, kFireballColor), 40) << "the macro in slot 6 again";
     KeepPicture("restored");
@@ -728,7 +728,7 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
     EXPECT_EQ(WordOf(cast, 8), id::kFireball);
     EXPECT_EQ(WordOf(cast, 12), ZoneScript::kFighterGItemId);
     ASSERT_TRUE(
-        WaitForScreen("macro-cast", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 200; }));
+        ComesToShow("macro-cast", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 200; }));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
@@ -993,22 +993,22 @@ TEST_F(SkillsPlay, TheBallistaIsMannedAndShootsAtTheWolfFromItsBar)
     // From too far off, a right click on the ballista does not man it: the client says that it is too far away and
     // asks nothing of the server. The pointer rests on it longer at each try, as a slow machine draws few frames.
     ASSERT_TRUE(StandBefore(ZoneScript::kBallistaGItemId, 90.0f, -12.0f));
-    std::optional<ScreenDump> tooFar;
-    for (std::uint32_t restMs = 300; restMs <= 1200 && !tooFar; restMs *= 2) {
+    WaitedScreen tooFar;
+    for (std::uint32_t restMs = 300; restMs <= 1200 && !tooFar.has_value(); restMs *= 2) {
         display.MoveMouse(kLeft + 700, kTop + 150);
         const auto seen = WaitForScreen(
             "ballista-far", [](const ScreenDump& screen) { return MiddleOf(screen, kBallistaColor, 12).has_value(); });
-        const auto middle = seen ? MiddleOf(*seen, kBallistaColor, 12) : std::nullopt;
+        const auto middle = seen.has_value() ? MiddleOf(*seen, kBallistaColor, 12) : std::nullopt;
         ASSERT_TRUE(middle) << "the ballista in view from afar";
         display.MoveMouse(kLeft + middle->first, kTop + middle->second);
         platform::SleepMs(restMs);
         display.Click(kLeft + middle->first, kTop + middle->second, 3);
         const auto warned = WaitForScreen(
             "ballista-too-far", [](const ScreenDump& screen) { return WarningPixels(screen) > 30; }, 4000);
-        if (warned && WarningPixels(*warned) > 30)
+        if (warned.has_value() && WarningPixels(*warned) > 30)
             tooFar = warned;
     }
-    EXPECT_TRUE(tooFar) << "the warning that the ballista is too far away" << Log();
+    EXPECT_TRUE(tooFar.Shown()) << "the warning that the ballista is too far away" << Log();
     KeepPicture("ballista-too-far");
     EXPECT_EQ(CountOf(kAttachRequest), 0u) << "no request to get on";
 
@@ -1050,7 +1050,7 @@ TEST_F(SkillsPlay, TheBallistaIsMannedAndShootsAtTheWolfFromItsBar)
     // bolt's button counts down its wait. The wolf stands under the bar over its head.
     const auto wolfInView =
         WaitForScreen("wolf-below", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
-    ASSERT_TRUE(wolfInView && UnitHealthBar(*wolfInView)) << "the wolf's health bar below the platform";
+    ASSERT_TRUE(wolfInView.has_value() && UnitHealthBar(*wolfInView)) << "the wolf's health bar below the platform";
     const Box wolfBar = *UnitHealthBar(*wolfInView);
     bool loosed = false;
     for (const int below : {22, 36, 12, 50}) {
@@ -1328,7 +1328,7 @@ TEST_F(SkillsPlay, TheQuakeIsAimedAtTheGroundByTheWolf)
 {
     IntoTheWorld(false);
     const auto seen = WaitForScreen("wolf-bar", [](const ScreenDump& screen) { return WolfBar(screen).has_value(); });
-    ASSERT_TRUE(seen && WolfBar(*seen)) << "the wolf's bar";
+    ASSERT_TRUE(seen.has_value() && WolfBar(*seen)) << "the wolf's bar";
     const Box bar = *WolfBar(*seen);
     const int linesBefore = CombatLines(*seen);
 
@@ -1353,7 +1353,8 @@ TEST_F(SkillsPlay, TheQuakeIsAimedAtTheGroundByTheWolf)
         return disc(screen, nearX, nearY, kAimColor) > amberBefore + 100;
     });
     KeepPicture("quake-aim");
-    ASSERT_TRUE(aimed && disc(*aimed, nearX, nearY, kAimColor) > amberBefore + 100) << "the gold disc by the wolf";
+    ASSERT_TRUE(aimed.has_value() && disc(*aimed, nearX, nearY, kAimColor) > amberBefore + 100)
+        << "the gold disc by the wolf";
     EXPECT_LT(disc(*aimed, nearX, nearY, kOutOfReachColor), 20) << "in reach, not red";
     ASSERT_TRUE(display.Click(kLeft + nearX, kTop + nearY));
     ASSERT_TRUE(Received(PG_EQ_CtoL_CastAtPosition::kPGId)) << Log();
@@ -1372,7 +1373,7 @@ TEST_F(SkillsPlay, TheQuakeIsAimedAtTheGroundByTheWolf)
     const auto hit =
         WaitForScreen("quake-hit", [&](const ScreenDump& screen) { return CombatLines(screen) > linesBefore + 20; });
     KeepPicture("quake-hit");
-    EXPECT_TRUE(hit) << "the combat line in the chat";
+    EXPECT_TRUE(hit.Shown()) << "the combat line in the chat";
 
     // Cooled down, the Quake aimed out on the lake: the disc is red. The click does not ask the zone from out of
     // reach: the player walks toward the place, and the Quake goes off from within reach.
@@ -1383,7 +1384,7 @@ TEST_F(SkillsPlay, TheQuakeIsAimedAtTheGroundByTheWolf)
         return disc(screen, kFarX, kFarY, kOutOfReachColor) > redBefore + 100;
     });
     KeepPicture("quake-far");
-    ASSERT_TRUE(tooFar && disc(*tooFar, kFarX, kFarY, kOutOfReachColor) > redBefore + 100)
+    ASSERT_TRUE(tooFar.has_value() && disc(*tooFar, kFarX, kFarY, kOutOfReachColor) > redBefore + 100)
         << "the red disc out of reach" << Log();
     EXPECT_LT(disc(*tooFar, kFarX, kFarY, kAimColor), 20) << "out of reach, not gold";
     const sample::ZoneUnit stood = PlayerAsReported();

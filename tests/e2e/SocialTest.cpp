@@ -168,7 +168,7 @@ protected:
     bool Shows(const char* name, const std::function<bool(const ScreenDump&)>& shows)
     {
         const auto screen = WaitForScreen(name, shows);
-        return screen && shows(*screen);
+        return screen.has_value() && shows(*screen);
     }
 };
 
@@ -218,7 +218,7 @@ TEST_F(SocialPlay, AGuildlessPlayerWhoTakesBrannsInvitationSeesTheOakshieldAtOnc
     display.MoveMouse(kLeft + 512, kTop + 600);
     const auto tagged =
         WaitForScreen("tagged", [&before](const ScreenDump& screen) { return TagChanged(*before, screen) > 60; });
-    ASSERT_TRUE(tagged && TagChanged(*before, *tagged) > 60) << "the guild's line over her" << Log();
+    ASSERT_TRUE(tagged.has_value() && TagChanged(*before, *tagged) > 60) << "the guild's line over her" << Log();
     KeepPicture("oakshield-tag");
 
     // The guild window (G) names the Oakshield and lists Brann and her.
@@ -228,7 +228,7 @@ TEST_F(SocialPlay, AGuildlessPlayerWhoTakesBrannsInvitationSeesTheOakshieldAtOnc
                GuildRowPixels(screen, 1, kOnlineColor) > 30;
     };
     const auto roster = WaitForScreen("oakshield", listed);
-    ASSERT_TRUE(roster && listed(*roster)) << "the Oakshield's window" << Log();
+    ASSERT_TRUE(roster.has_value() && listed(*roster)) << "the Oakshield's window" << Log();
     KeepPicture("oakshield-roster");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -283,7 +283,7 @@ TEST_F(SocialPlay, BrannStandsInTheMeadowInHisGuildAndInvitesAPlayerWhoWalksUpTo
     };
     const auto seen = WaitForScreen("brann-in-his-guild", plated);
     KeepPicture("brann-in-his-guild");
-    ASSERT_TRUE(seen && plated(*seen)) << "Brann's name and guild over his bar";
+    ASSERT_TRUE(seen.has_value() && plated(*seen)) << "Brann's name and guild over his bar";
     {
         const std::lock_guard lock(serverLock);
         EXPECT_TRUE(zone->SaidLines().empty()) << "nothing said to call him";
@@ -311,7 +311,7 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
         return CountIn(screen, kMacroFirstX - 16, kMacroFirstY - 16, kMacroFirstX + 16, kMacroFirstY + 16, kPanelColor,
                        12) < 600;
     });
-    ASSERT_TRUE(saved) << "the macro's icon";
+    ASSERT_TRUE(saved.Shown()) << "the macro's icon";
     const ScreenDump bare = *saved;
     // Slowly, as a slow machine sees the press and each step in frames of its own.
     display.MoveMouse(kLeft + kMacroFirstX, kTop + kMacroFirstY);
@@ -334,7 +334,7 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
                 differing += bare.At(kLeft + x, kTop + y) != screen.At(kLeft + x, kTop + y) ? 1 : 0;
         return differing > 200;
     });
-    ASSERT_TRUE(onBar) << "the macro in slot 7";
+    ASSERT_TRUE(onBar.Shown()) << "the macro in slot 7";
 
     // 7 presses until the zone has more relayed lines than `before`.
     const auto keyUntilRelayed = [&](std::size_t before) {
@@ -359,7 +359,7 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
     const auto closed = WaitForScreen("macros-closed", [](const ScreenDump& screen) {
         return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) < 20000;
     });
-    ASSERT_TRUE(closed) << "the macro window put away";
+    ASSERT_TRUE(closed.Shown()) << "the macro window put away";
     ASSERT_TRUE(ClickUntilServer(SlotX(7), kSlotY, 1,
                                  [](const sample::ScriptedServer& server, const ZoneScript&) {
                                      return std::ranges::count_if(
@@ -373,7 +373,7 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
     EXPECT_EQ(WordOf(relays.back().bytes, 12 + offsetof(RelayEmoteRecord, emoteId)), 1) << "the wave";
     const auto waved =
         WaitForScreen("wave", [&](const ScreenDump& screen) { return EmoteTextPixels(screen) > emotesBefore + 40; });
-    ASSERT_TRUE(waved);
+    ASSERT_TRUE(waved.Shown());
     EXPECT_GT(EmoteTextPixels(*waved), emotesBefore + 40) << "the line of the wave";
     KeepPicture("macro-wave");
 
@@ -386,7 +386,7 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
     EXPECT_EQ(WordOf(keyed.back().bytes, 12 + offsetof(RelayEmoteRecord, emoteId)), 1) << "the wave";
     const auto keyWaved =
         WaitForScreen("key-wave", [&](const ScreenDump& screen) { return EmoteTextPixels(screen) > linesBefore + 40; });
-    ASSERT_TRUE(keyWaved) << "the line of the wave run by its key";
+    ASSERT_TRUE(keyWaved.Shown()) << "the line of the wave run by its key";
     KeepPicture("macro-key-wave");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -402,7 +402,8 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     };
     const auto whispered = WaitForScreen("offline-whisper", awayWhisper);
     KeepPicture("offline-whisper");
-    EXPECT_TRUE(whispered && awayWhisper(*whispered)) << "Alda's whisper from while the player was away" << Log();
+    EXPECT_TRUE(whispered.has_value() && awayWhisper(*whispered))
+        << "Alda's whisper from while the player was away" << Log();
 
     // "/invite Alda" goes to the chat server: her name in a 64-byte field, and no honor party.
     ASSERT_TRUE(SayUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
@@ -420,7 +421,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     // She is taken in at once: her frame shows below the player's, with her health, three quarters full.
     const auto joined = WaitForScreen(
         "party", [](const ScreenDump& screen) { return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6; });
-    ASSERT_TRUE(joined);
+    ASSERT_TRUE(joined.Shown());
     EXPECT_NEAR(PartyHealthWidth(*joined), kAldaHealthWidth, 6) << "Alda's health in her party frame" << Log();
     EXPECT_GT(CountIn(*joined, kPartyLeft, kPartyTop, kPartyLeft + 200, kPartyTop + 42, kPanelColor, 12), 3000)
         << "the party frame's panel";
@@ -444,7 +445,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_EQ(NameAt(ask.bytes, 74), "Aria") << "from the player";
     const auto answered =
         WaitForScreen("who", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > systemBefore + 40; });
-    ASSERT_TRUE(answered);
+    ASSERT_TRUE(answered.Shown());
     EXPECT_GT(SystemTextPixels(*answered), systemBefore + 40) << "the line of who she is";
 
     // "/e wave" goes to the zone for the players near; it comes back, and the chat tells of the wave.
@@ -456,7 +457,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_EQ(WordOf(relays.back().bytes, 12 + offsetof(RelayEmoteRecord, emoteId)), 1) << "the wave";
     const auto waved =
         WaitForScreen("wave", [&](const ScreenDump& screen) { return EmoteTextPixels(screen) > emotesBefore + 40; });
-    ASSERT_TRUE(waved);
+    ASSERT_TRUE(waved.Shown());
     EXPECT_GT(EmoteTextPixels(*waved), emotesBefore + 40) << "the line of the wave";
 
     // The friends list (O) holds her; her note that she is on line comes two seconds after the arrival and is read ten
@@ -467,13 +468,13 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
         return CountIn(screen, kFriendsLeft, kFriendsTop, kFriendsLeft + 260, kFriendsTop + 300, kPanelColor, 12) >
                30000;
     });
-    ASSERT_TRUE(listed);
+    ASSERT_TRUE(listed.Shown());
     EXPECT_GT(CountIn(*listed, kFriendsLeft, kFriendsTop, kFriendsLeft + 260, kFriendsTop + 300, kPanelColor, 12),
               30000)
         << "the friends list's panel" << Log();
     const auto online = WaitForScreen(
         "friends-online", [](const ScreenDump& screen) { return FriendRowPixels(screen, kOnlineColor) > 30; });
-    ASSERT_TRUE(online);
+    ASSERT_TRUE(online.Shown());
     EXPECT_GT(FriendRowPixels(*online, kOnlineColor), 30) << "her line, on line";
     EXPECT_LT(FriendRowPixels(*online, kOfflineColor), 10) << "and no longer grey";
     // The client hands her updated entry back to the zone: the friend list, and her key.
@@ -498,7 +499,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     const auto roster = WaitForScreen("guild", [](const ScreenDump& screen) {
         return GuildRowPixels(screen, 0, kOnlineColor) > 30 && GuildRowPixels(screen, 1, kOnlineColor) > 30;
     });
-    ASSERT_TRUE(roster);
+    ASSERT_TRUE(roster.Shown());
     EXPECT_GT(CountIn(*roster, kGuildLeft, kGuildTop, kGuildLeft + 260, kGuildTop + 240, kPanelColor, 12), 25000)
         << "the guild's panel";
     EXPECT_GT(CountIn(*roster, kGuildLeft + 40, kGuildTop, kGuildLeft + 220, kGuildTop + 30, 0x40FF40, 40), 30)
@@ -536,7 +537,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
         return PartyHealthWidth(screen) == 0 &&
                CountIn(screen, kPartyLeft, kPartyTop, kPartyLeft + 200, kPartyTop + 42, kPanelColor, 12) < 500;
     });
-    ASSERT_TRUE(left);
+    ASSERT_TRUE(left.Shown());
     EXPECT_EQ(PartyHealthWidth(*left), 0) << "her frame is gone";
 
     // "!invite" has her invite the player: the dialog asks, and Accept joins her party through the chat server.
@@ -550,7 +551,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     const auto again = WaitForScreen("party-again", [](const ScreenDump& screen) {
         return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
     });
-    ASSERT_TRUE(again);
+    ASSERT_TRUE(again.Shown());
     EXPECT_NEAR(PartyHealthWidth(*again), kAldaHealthWidth, 6) << "her frame again, in her party";
     {
         const std::lock_guard lock(serverLock);
@@ -561,7 +562,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     // Out of her party again, "!ask" has her ask to join the player's: the dialog asks, and Accept answers her
     // through the chat server, which takes her into a party that the player leads.
     ASSERT_TRUE(SayUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));
-    ASSERT_TRUE(WaitForScreen("left-again", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
+    ASSERT_TRUE(ComesToShow("left-again", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
     const std::size_t relayed = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
     SayUntilHeard("!ask");
     ASSERT_TRUE(PressUntilHeard(kAcceptX, kAcceptY, PG_Channel_CtoL_CliToCliMessage::kPGId, relayed))
@@ -580,7 +581,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     const auto taken = WaitForScreen("asked-joined", [](const ScreenDump& screen) {
         return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
     });
-    ASSERT_TRUE(taken);
+    ASSERT_TRUE(taken.Shown());
     EXPECT_NEAR(PartyHealthWidth(*taken), kAldaHealthWidth, 6) << "her frame, in the player's party";
     KeepPicture("asked-joined");
     {
@@ -636,14 +637,14 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     const auto thanked = WaitForScreen("alda-thanks", [](const ScreenDump& screen) {
         return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 40) > 600;
     });
-    ASSERT_TRUE(thanked);
+    ASSERT_TRUE(thanked.Shown());
     EXPECT_GT(CountIn(*thanked, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 40), 600)
         << "two whispered lines";
     KeepPicture("alda-thanks");
 
     // "!war": Brann's guild declares war on the player's: the chat says so, and his health bar turns red, a foe's.
     const auto peace = WaitForScreen("peace", [this](const ScreenDump& screen) { return BrannRed(screen) == 0; });
-    ASSERT_TRUE(peace);
+    ASSERT_TRUE(peace.Shown());
     ASSERT_EQ(BrannRed(*peace), 0) << "Brann is no foe before the war";
     EXPECT_GT(BrannPale(*peace), 200) << "his bar, in a stranger's pale blue";
     // The chat is full by now: the declaration shows as its newest line, in the system's yellow.
@@ -652,7 +653,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     const auto war = WaitForScreen("war", [&](const ScreenDump& screen) {
         return BrannRed(screen) > 200 && LastLinePixels(screen, kSystemTextColor) > 40;
     });
-    ASSERT_TRUE(war);
+    ASSERT_TRUE(war.Shown());
     EXPECT_GT(BrannRed(*war), 200) << "his bar, red";
     EXPECT_LT(BrannPale(*war), 20) << "and no longer pale";
     EXPECT_GT(LastLinePixels(*war, kSystemTextColor), 40) << "the declaration's line";
@@ -668,7 +669,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     const auto ranked = WaitForScreen("ranking", [](const ScreenDump& screen) {
         return RankingRowPixels(screen, 0, kOwnRankColor) > 30 && RankingRowPixels(screen, 2, kTextColor) > 30;
     });
-    ASSERT_TRUE(ranked);
+    ASSERT_TRUE(ranked.Shown());
     EXPECT_GT(RankingRowPixels(*ranked, 0, kOwnRankColor), 30) << "the player's row first, in gold";
     EXPECT_GT(RankingRowPixels(*ranked, 1, kTextColor), 30) << "Alda's";
     EXPECT_GT(RankingRowPixels(*ranked, 2, kTextColor), 30) << "and Brann's";
@@ -690,7 +691,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     const auto scored = WaitForScreen("scores", [](const ScreenDump& screen) {
         return RankingRowPixels(screen, 1, kOwnRankColor) > 30 && RankingRowPixels(screen, 2, kScoreValueColor) > 10;
     });
-    ASSERT_TRUE(scored);
+    ASSERT_TRUE(scored.Shown());
     EXPECT_LT(RankingRowPixels(*scored, 0, kOwnRankColor), 5) << "the rankings made room: Alda's row is not gold";
     EXPECT_GT(RankingRowPixels(*scored, 0, kTextColor), 30) << "Alda's, first";
     EXPECT_GT(RankingRowPixels(*scored, 1, kOwnRankColor), 30) << "the player's, second and in gold";
@@ -724,7 +725,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     const auto partyShown = [](const ScreenDump& screen) {
         return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
     };
-    ASSERT_TRUE(WaitForScreen("party", partyShown));
+    ASSERT_TRUE(ComesToShow("party", partyShown));
 
     // A right click on Alda's frame opens the menu; "Make leader" hands her the lead.
     const auto menuShown = [](const ScreenDump& screen) {
@@ -733,7 +734,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
     ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
     const auto menu = WaitForScreen("menu", menuShown);
-    ASSERT_TRUE(menu && menuShown(*menu)) << "the menu beside the party frames" << Log();
+    ASSERT_TRUE(menu.has_value() && menuShown(*menu)) << "the menu beside the party frames" << Log();
     KeepPicture("party-menu");
     ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuPromoteY, PG_Party_CtoL_SetPartyInfo::kPGId));
     auto sent = SentPackets(PG_Party_CtoL_SetPartyInfo::kPGId);
@@ -744,14 +745,14 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     const auto led = WaitForScreen("led", [&](const ScreenDump& screen) {
         return !menuShown(screen) && LastLinePixels(screen, kSystemTextColor) > 40;
     });
-    ASSERT_TRUE(led);
+    ASSERT_TRUE(led.Shown());
     EXPECT_FALSE(menuShown(*led)) << "the menu closes";
     EXPECT_GT(LastLinePixels(*led, kSystemTextColor), 40) << "the line that she leads";
 
     // Her menu again: "Report spam" reports her, and a line in the chat says so.
     display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
     ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
-    ASSERT_TRUE(WaitForScreen("menu-again", menuShown));
+    ASSERT_TRUE(ComesToShow("menu-again", menuShown));
     const int ledLine = LastLinePixels(*led, kSystemTextColor);
     ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuTop + 152 + 13, PG_Other_CtoL_ReportSpam::kPGId));
     const auto report = SentPackets(PG_Other_CtoL_ReportSpam::kPGId).back();
@@ -760,14 +761,14 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     const auto reported = WaitForScreen("reported", [&](const ScreenDump& screen) {
         return !menuShown(screen) && std::abs(LastLinePixels(screen, kSystemTextColor) - ledLine) > 10;
     });
-    ASSERT_TRUE(reported);
+    ASSERT_TRUE(reported.Shown());
     EXPECT_GT(LastLinePixels(*reported, kSystemTextColor), 40) << "the line that she was reported";
     KeepPicture("spam-reported");
 
     // Her menu once more: Inspect asks for her gear, and the inspect window shows her name; Escape closes it.
     display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
     ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
-    ASSERT_TRUE(WaitForScreen("menu-inspect", menuShown));
+    ASSERT_TRUE(ComesToShow("menu-inspect", menuShown));
     ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuTop + 182 + 13, 868));
     EXPECT_EQ(WordOf(SentPackets(868).back().bytes, 4), ZoneScript::kAldaGItemId) << "Alda's gear is asked for";
     constexpr int kInspectLeft = 268;
@@ -778,30 +779,30 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     };
     const auto inspectWindow = WaitForScreen("inspect-alda", inspected);
     KeepPicture("inspect-alda");
-    ASSERT_TRUE(inspectWindow && inspected(*inspectWindow)) << "the inspect window names her" << Log();
+    ASSERT_TRUE(inspectWindow.has_value() && inspected(*inspectWindow)) << "the inspect window names her" << Log();
     display.MoveMouse(kLeft + 512, kTop + 600);
     ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(WaitForScreen("inspect-closed", [&](const ScreenDump& screen) { return !inspected(screen); }));
+    ASSERT_TRUE(ComesToShow("inspect-closed", [&](const ScreenDump& screen) { return !inspected(screen); }));
 
     // The player's own frame offers to leave: the party ends.
     display.MoveMouse(kLeft + 120, kTop + 40);
     ASSERT_TRUE(display.Click(kLeft + 120, kTop + 40, 3));
-    ASSERT_TRUE(WaitForScreen("own-menu", menuShown));
+    ASSERT_TRUE(ComesToShow("own-menu", menuShown));
     ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuLeaveY, PG_Party_CtoL_KickMember::kPGId));
     sent = SentPackets(PG_Party_CtoL_KickMember::kPGId);
     EXPECT_EQ(NameAt(sent.back().bytes, 4), "Aria") << "leaves with the player's own name";
-    ASSERT_TRUE(WaitForScreen("left", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
+    ASSERT_TRUE(ComesToShow("left", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
 
     // A new party with her, led by the player; U opens the raid window with both in the first group.
     ASSERT_TRUE(SayUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
-    ASSERT_TRUE(WaitForScreen("party-again", partyShown));
+    ASSERT_TRUE(ComesToShow("party-again", partyShown));
     display.MoveMouse(kLeft + 512, kTop + 600);
     ASSERT_TRUE(display.Key("u"));
     const auto window = WaitForScreen("raid", [](const ScreenDump& screen) {
         return CountIn(screen, kRaidLeft, kRaidTop, kRaidLeft + 470, kRaidTop + 404, kPanelColor, 12) > 60000 &&
                PlacePixels(screen, 2, kMageNameColor) > 15;
     });
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(window.Shown());
     EXPECT_GT(PlacePixels(*window, 2, kMageNameColor), 15) << "Alda in the second place, in a mage's blue" << Log();
     EXPECT_LT(PlacePixels(*window, 7, kEmptyPlaceColor, 20), 5) << "a party shows no second group";
 
@@ -813,7 +814,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     const auto raid = WaitForScreen("to-raid", [](const ScreenDump& screen) {
         return PlacePixels(screen, 7, kEmptyPlaceColor, 20) > 15 && PlacePixels(screen, 36, kEmptyPlaceColor, 20) > 15;
     });
-    ASSERT_TRUE(raid);
+    ASSERT_TRUE(raid.Shown());
     EXPECT_GT(PlacePixels(*raid, 36, kEmptyPlaceColor, 20), 15) << "the last group's last place";
 
     // Alda chosen, "Main tank" gives her the role: her place names it.
@@ -825,7 +826,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     // Her place is lit as the chosen one, which pales the orange of her role a little.
     const auto tank =
         WaitForScreen("tank", [](const ScreenDump& screen) { return PlacePixels(screen, 2, kRoleColor, 70) > 15; });
-    ASSERT_TRUE(tank);
+    ASSERT_TRUE(tank.Shown());
     EXPECT_GT(PlacePixels(*tank, 2, kRoleColor, 70), 15) << "her role, in orange";
 
     // "Move" and a click on the second group's first place take her there.
@@ -843,7 +844,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
         return PlacePixels(screen, 7, kMageNameColor) > 15 && PlacePixels(screen, 2, kMageNameColor) < 5 &&
                PartyHealthWidth(screen) == 0;
     });
-    ASSERT_TRUE(moved);
+    ASSERT_TRUE(moved.Shown());
     EXPECT_GT(PlacePixels(*moved, 7, kMageNameColor), 15) << "Alda in the second group";
     EXPECT_EQ(PartyHealthWidth(*moved), 0) << "and out of the player's group's frames";
 
@@ -854,7 +855,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     std::memcpy(&level, sent.back().bytes.data() + 4 + offsetof(PartyBaseInfo, InstanceLevel), sizeof level);
     EXPECT_EQ(level, 1) << "normal";
     ASSERT_TRUE(
-        WaitForScreen("level", [](const ScreenDump& screen) { return LastLinePixels(screen, kSystemTextColor) > 40; }));
+        ComesToShow("level", [](const ScreenDump& screen) { return LastLinePixels(screen, kSystemTextColor) > 40; }));
 
     // Moved back to the first group, she shows in the party frames again.
     ASSERT_TRUE(ClicksUntilSent({{RaidPlace(7).left + 60, RaidPlace(7).top + 9},
@@ -864,7 +865,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     sent = SentPackets(PG_Party_CtoL_MoveRaidMember::kPGId);
     EXPECT_EQ(WordOf(sent.back().bytes, 12), 1);
     EXPECT_EQ(WordOf(sent.back().bytes, 16), 6);
-    ASSERT_TRUE(WaitForScreen("back", partyShown));
+    ASSERT_TRUE(ComesToShow("back", partyShown));
     KeepPicture("raid");
 
     // Escape closes the window.
@@ -874,13 +875,13 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     display.MoveMouse(kLeft + 512, kTop + 600);
     ASSERT_TRUE(display.Key("Escape"));
     const auto closed = WaitForScreen("closed", [&](const ScreenDump& screen) { return !raidOpen(screen); });
-    ASSERT_TRUE(closed && !raidOpen(*closed)) << "Escape closes the raid window";
+    ASSERT_TRUE(closed.has_value() && !raidOpen(*closed)) << "Escape closes the raid window";
 
     // The wolf as the target, the window's first mark goes on it through the party: the mark's yellow shows by its
     // health bar.
     TargetTheWolf();
     ASSERT_TRUE(display.Key("u"));
-    ASSERT_TRUE(WaitForScreen("raid-again", raidOpen));
+    ASSERT_TRUE(ComesToShow("raid-again", raidOpen));
     ASSERT_TRUE(ClickUntilSent(kRaidLeft + 196 + 12, kRaidMarksY, PG_Channel_CtoL_CliToCliGroupMessage::kPGId));
     sent = SentPackets(PG_Channel_CtoL_CliToCliGroupMessage::kPGId);
     ASSERT_EQ(sent.back().bytes.size(), 528u);
@@ -898,7 +899,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     };
     const auto marked =
         WaitForScreen("marked", [&](const ScreenDump& screen) { return starred(screen) && !raidOpen(screen); });
-    ASSERT_TRUE(marked);
+    ASSERT_TRUE(marked.Shown());
     EXPECT_TRUE(starred(*marked)) << "the mark by the wolf's bar";
     EXPECT_FALSE(raidOpen(*marked)) << "Close closes the window";
     KeepPicture("raid-mark");
@@ -906,15 +907,15 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     // The menu on her frame removes her.
     display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
     ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
-    ASSERT_TRUE(WaitForScreen("remove-menu", menuShown));
+    ASSERT_TRUE(ComesToShow("remove-menu", menuShown));
     ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuRemoveY, PG_Party_CtoL_KickMember::kPGId));
     sent = SentPackets(PG_Party_CtoL_KickMember::kPGId);
     EXPECT_EQ(NameAt(sent.back().bytes, 4), "Alda") << "removes her";
-    ASSERT_TRUE(WaitForScreen("removed", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
+    ASSERT_TRUE(ComesToShow("removed", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
 
     // "/kick NAME" removes a member by name; a name that is no member's is refused.
     ASSERT_TRUE(SayUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
-    ASSERT_TRUE(WaitForScreen("party-once-more", partyShown));
+    ASSERT_TRUE(ComesToShow("party-once-more", partyShown));
     const auto before = Screen("before-kick");
     ASSERT_TRUE(before);
     ASSERT_TRUE(SayUntilSent("/kick Brann", PG_Party_CtoL_KickMember::kPGId));
@@ -922,11 +923,11 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     const auto refused = WaitForScreen("not-a-member", [&](const ScreenDump& screen) {
         return SystemTextPixels(screen) != SystemTextPixels(*before) && PartyHealthWidth(screen) > 0;
     });
-    ASSERT_TRUE(refused);
+    ASSERT_TRUE(refused.Shown());
     EXPECT_GT(PartyHealthWidth(*refused), 0) << "Alda stays";
     ASSERT_TRUE(SayUntilSent("/kick Alda", PG_Party_CtoL_KickMember::kPGId));
     EXPECT_EQ(NameAt(SentPackets(PG_Party_CtoL_KickMember::kPGId).back().bytes, 4), "Alda");
-    ASSERT_TRUE(WaitForScreen("kicked", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
+    ASSERT_TRUE(ComesToShow("kicked", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
@@ -987,7 +988,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     display.MoveMouse(kLeft + 512, kTop + 600);
     ASSERT_TRUE(display.Key("y"));
     const auto opened = WaitForScreen("rooms", roomsOpen);
-    ASSERT_TRUE(opened && roomsOpen(*opened)) << Log();
+    ASSERT_TRUE(opened.has_value() && roomsOpen(*opened)) << Log();
 
     // A name and a password, then Create: the player owns the new room, which is chosen.
     TypeInto(kRoomsLeft + 64 + 75, kRoomsTop + 298 + 12, "Anglers");
@@ -1000,7 +1001,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     const auto made = WaitForScreen("made", [](const ScreenDump& screen) {
         return RoomRowPixels(screen, 1, kTextColor, 60) > 20 && SideRowPixels(screen, 1, kOwnerColor) > 20;
     });
-    ASSERT_TRUE(made);
+    ASSERT_TRUE(made.Shown());
     EXPECT_GT(RoomRowPixels(*made, 1, kTextColor, 60), 20) << "the room's row" << Log();
     EXPECT_GT(SideRowPixels(*made, 1, kOwnerColor), 20) << "the player, its owner, in gold";
     EXPECT_GE(CountOf(PG_Channel_CtoL_ChannelPlayerList::kPGId), 1u) << "who is in it is asked for";
@@ -1012,7 +1013,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
         ASSERT_TRUE(display.Key("BackSpace"));
     ASSERT_TRUE(display.Type("Lakeside"));
     ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 10 + 31, kRoomsButtonsY, PG_Channel_CtoL_CreateChannel::kPGId));
-    ASSERT_TRUE(WaitForScreen("refused", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("refused", [&](const ScreenDump& screen) {
         return LastLinePixels(screen, kSystemTextColor) > 40 &&
                LastLinePixels(screen, kSystemTextColor) != systemBefore;
     }));
@@ -1047,13 +1048,13 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     EXPECT_EQ(WordOf(sent.back().bytes, 4), kTalkChannel);
     EXPECT_EQ(WordOf(sent.back().bytes, 8), 100) << "the room's channel";
     const auto said = WaitForScreen("said", [](const ScreenDump& screen) { return RoomLinePixels(screen) > 60; });
-    ASSERT_TRUE(said);
+    ASSERT_TRUE(said.Shown());
     const int small = RoomLinePixels(*said);
     ClickAt(kRoomsLeft + 306 + 20, kRoomsTop + 272 + 10);
     ClickAt(kRoomsLeft + 306 + 20, kRoomsTop + 272 + 10);
     const auto larger =
         WaitForScreen("larger", [&](const ScreenDump& screen) { return RoomLinePixels(screen) > small * 5 / 4; });
-    ASSERT_TRUE(larger);
+    ASSERT_TRUE(larger.Shown());
     EXPECT_GT(RoomLinePixels(*larger), small * 5 / 4) << "the lines in a larger size";
 
     // Lock lets nobody more in: the owner is told the room is private now.
@@ -1061,7 +1062,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 202 + 31, kRoomsButtonsY, PG_Channel_CtoL_SetChannelJoinDisabled::kPGId));
     sent = SentPackets(PG_Channel_CtoL_SetChannelJoinDisabled::kPGId);
     EXPECT_EQ(sent.back().bytes, ByteBuffer({0x7D, 0, 0, 0, 2, 0, 0, 0, 100, 0, 0, 0, 1, 0, 0, 0}));
-    ASSERT_TRUE(WaitForScreen(
+    ASSERT_TRUE(ComesToShow(
         "locked", [&](const ScreenDump& screen) { return LastLinePixels(screen, kSystemTextColor) != beforeLock; }));
 
     // "Make owner" hands the room over to the member chosen in the list. The player's own name is refused in the
@@ -1085,14 +1086,14 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
         return SideRowPixels(screen, 2, kOwnerColor) > 20 && SideRowPixels(screen, 1, kOwnerColor) < 5;
     });
     KeepPicture("room-owner");
-    ASSERT_TRUE(handedOver) << "Alda owns the room now" << Log();
+    ASSERT_TRUE(handedOver.Shown()) << "Alda owns the room now" << Log();
 
     // "!room": Alda invites the player into Lakeside; Join takes the invitation, and its members show, Alda its owner.
     SayUntilHeard("!room");
     const auto invited = WaitForScreen("room-invite", [](const ScreenDump& screen) {
         return CountIn(screen, 512 - 170, 384 - 250 - 50, 512 + 170, 384 - 250 + 50, kPanelColor, 12) > 15000;
     });
-    ASSERT_TRUE(invited);
+    ASSERT_TRUE(invited.Shown());
     KeepPicture("room-invite");
     ASSERT_TRUE(ClickUntilSent(512 - 170 + 24 + 65, 384 - 250 - 50 + 52 + 15, PG_Channel_CtoL_JoinChannel::kPGId));
     sent = SentPackets(PG_Channel_CtoL_JoinChannel::kPGId);
@@ -1103,7 +1104,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
         return RoomRowPixels(screen, 2, kTextColor, 60) > 20 && SideRowPixels(screen, 1, kOwnerColor) > 20 &&
                SideRowPixels(screen, 3, 0xE6E6E6) > 10;
     });
-    ASSERT_TRUE(lakeside);
+    ASSERT_TRUE(lakeside.Shown());
     EXPECT_GT(SideRowPixels(*lakeside, 1, kOwnerColor), 20) << "Alda, its owner";
     EXPECT_GT(SideRowPixels(*lakeside, 3, 0xE6E6E6), 10) << "Tam and the player after her";
     KeepPicture("chat-rooms");
@@ -1116,20 +1117,20 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     const auto gap = WaitForScreen("left-anglers", [](const ScreenDump& screen) {
         return RoomRowPixels(screen, 1, kTextColor, 60) < 5 && RoomRowPixels(screen, 2, kTextColor, 60) > 20;
     });
-    ASSERT_TRUE(gap);
+    ASSERT_TRUE(gap.Shown());
     const int numberTwo = RoomNumberPixels(*gap, 2);
 
     // Reset chat in the Options window numbers the channels afresh: the chat says Lakeside is 1 now, and so does
     // its row when the rooms window opens again. Escape closes the rooms window first, then opens the game menu.
     const int systemBeforeReset = LastLinePixels(*gap, kSystemTextColor);
     const std::uint32_t begun = platform::TickMs();
-    std::optional<ScreenDump> menu;
+    WaitedScreen menu;
     do {
         ASSERT_TRUE(display.Key("Escape"));
         menu = WaitForScreen(
             "game-menu",
             [](const ScreenDump& screen) { return ColorAround(screen, 512, kMenuOptionsY, kButtonColor) > 200; }, 5000);
-    } while ((!menu || ColorAround(*menu, 512, kMenuOptionsY, kButtonColor) <= 200) &&
+    } while ((!menu.has_value() || ColorAround(*menu, 512, kMenuOptionsY, kButtonColor) <= 200) &&
              platform::TickMs() - begun < kStepMs);
     ASSERT_TRUE(ClickUntilShown(512, kMenuOptionsY, "options", [](const ScreenDump& screen) {
         return ColorAround(screen, kResetChatX, kResetChatY, kButtonColor) > 200;
@@ -1139,7 +1140,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
         return LastLinePixels(screen, kSystemTextColor) > 40 &&
                LastLinePixels(screen, kSystemTextColor) != systemBeforeReset;
     });
-    ASSERT_TRUE(reset) << "the chat names the rooms' numbers" << Log();
+    ASSERT_TRUE(reset.Shown()) << "the chat names the rooms' numbers" << Log();
     KeepPicture("chat-reset");
     const auto resetLine = [&reset](std::uint32_t rgb, int tolerance) {
         return CountIn(*reset, kOptionsSaidRow.left, kOptionsSaidRow.top, kOptionsSaidRow.right, kOptionsSaidRow.bottom,
@@ -1154,7 +1155,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
         return roomsOpen(screen) && RoomRowPixels(screen, 2, kTextColor, 60) > 20 &&
                RoomNumberPixels(screen, 2) != numberTwo;
     });
-    ASSERT_TRUE(renumbered);
+    ASSERT_TRUE(renumbered.Shown());
     EXPECT_NE(RoomNumberPixels(*renumbered, 2), numberTwo) << "Lakeside's row shows 1 where it showed 2";
     KeepPicture("rooms-renumbered");
 
@@ -1163,14 +1164,14 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 138 + 31, kRoomsButtonsY, PG_Channel_CtoL_LeaveChannel::kPGId));
     sent = SentPackets(PG_Channel_CtoL_LeaveChannel::kPGId);
     EXPECT_EQ(sent.back().bytes, ByteBuffer({0x72, 0, 0, 0, 50, 0, 0, 0, 2, 0, 0, 0}));
-    ASSERT_TRUE(WaitForScreen("left-room", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ComesToShow("left-room", [](const ScreenDump& screen) {
         return RoomRowPixels(screen, 2, kTextColor, 60) < 5 && RoomRowPixels(screen, 1, kTextColor, 60) < 5;
     }));
 
     // Close closes the window.
     ClickAt(kRoomsLeft + 330 + 31, kRoomsButtonsY);
     const auto closed = WaitForScreen("rooms-closed", [&](const ScreenDump& screen) { return !roomsOpen(screen); });
-    ASSERT_TRUE(closed && !roomsOpen(*closed));
+    ASSERT_TRUE(closed.has_value() && !roomsOpen(*closed));
 
     // "/logout now" leaves at once, with no camp: the chat says so, the zone hears the bare request and lets the
     // player go, and the character screen is back with the figure in its red tunic.
@@ -1195,7 +1196,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     };
     const auto left = WaitForScreen("logged-out", away);
     KeepPicture("logged-out");
-    ASSERT_TRUE(left && away(*left)) << Log();
+    ASSERT_TRUE(left.has_value() && away(*left)) << Log();
 
     // The character screen stays while the player makes up their mind, longer than a lost realm is waited for, and
     // Enter World goes straight back in: the logout was asked for, and no connection was lost.
@@ -1208,7 +1209,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     })) << "back in the world"
         << Log();
     const auto inWorld = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
-    ASSERT_TRUE(WaitForScreen("back-in-the-world", inWorld)) << Log();
+    ASSERT_TRUE(ComesToShow("back-in-the-world", inWorld)) << Log();
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
@@ -1221,7 +1222,7 @@ TEST_F(SocialPlay, AfterACampOnePressOfEnterWorldAtOnceGoesBackIn)
     const auto inWorld = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
     constexpr std::uint32_t kEnterButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
     for (int round = 1; round <= 2; ++round) {
-        ASSERT_TRUE(WaitForScreen("in-the-world", inWorld)) << round << Log();
+        ASSERT_TRUE(ComesToShow("in-the-world", inWorld)) << round << Log();
         platform::SleepMs(1000);
         ASSERT_TRUE(SayUntilSent("/logout", 466)) << round << Log();
         ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -1235,7 +1236,7 @@ TEST_F(SocialPlay, AfterACampOnePressOfEnterWorldAtOnceGoesBackIn)
                            kEnterButtonColor, 24) > 300;
         };
         const auto left = WaitForScreen("camped", enterShown);
-        ASSERT_TRUE(left && enterShown(*left)) << round << Log();
+        ASSERT_TRUE(left.has_value() && enterShown(*left)) << round << Log();
         const std::size_t entries = CountOf(215);
         Press(kEnterWorldX, kEnterWorldY);
         const std::uint32_t pressed = platform::TickMs();
@@ -1275,7 +1276,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     const auto chatLine = [](const ScreenDump& screen) { return LastLinePixels(screen, 0xFFFFFF); };
     SayUntilHeard("wolf wolf wolf");
     const auto plain = WaitForScreen("plain", [&](const ScreenDump& screen) { return chatLine(screen) > 60; });
-    ASSERT_TRUE(plain);
+    ASSERT_TRUE(plain.Shown());
     const int uncovered = chatLine(*plain);
 
     // N opens the filter; "wolf" typed and Cover puts it on the first list.
@@ -1284,7 +1285,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     const auto open = [](const ScreenDump& screen) {
         return CountIn(screen, kFilterLeft, kFilterTop, kFilterLeft + 300, kFilterTop + 356, kPanelColor, 12) > 50000;
     };
-    ASSERT_TRUE(WaitForScreen("filter", open)) << Log();
+    ASSERT_TRUE(ComesToShow("filter", open)) << Log();
     TypeInto(kFilterLeft + 150, kFilterTop + 272 + 12, "wolf");
     const auto covered = ClickUntilShown(FilterButtonX(0), kFilterButtonsY, "covered",
                                          [](const ScreenDump& screen) { return FilterRowPixels(screen, 46) > 8; });
@@ -1295,19 +1296,19 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     ASSERT_TRUE(ClickUntilShown(FilterButtonX(1), kFilterButtonsY, "allowed",
                                 [](const ScreenDump& screen) { return FilterRowPixels(screen, 138) > 8; }));
     ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(WaitForScreen("filter-closed", [&](const ScreenDump& screen) { return !open(screen); }));
+    ASSERT_TRUE(ComesToShow("filter-closed", [&](const ScreenDump& screen) { return !open(screen); }));
 
     // The same words said again come back covered.
     Say("wolf wolf wolf");
     const auto starred = WaitForScreen("starred", [&](const ScreenDump& screen) {
         return chatLine(screen) > 40 && std::abs(chatLine(screen) - uncovered) > 10;
     });
-    ASSERT_TRUE(starred);
+    ASSERT_TRUE(starred.Shown());
     EXPECT_GT(std::abs(chatLine(*starred) - uncovered), 10) << "the line shows no longer the words";
 
     // Alda blocked, her whisper shows nowhere; Remove takes the block off and Check says so.
     ASSERT_TRUE(display.Key("n"));
-    ASSERT_TRUE(WaitForScreen("filter-again", open));
+    ASSERT_TRUE(ComesToShow("filter-again", open));
     TypeInto(kFilterLeft + 150, kFilterTop + 272 + 12, "Alda");
     ASSERT_TRUE(ClickUntilShown(FilterButtonX(2), kFilterButtonsY, "blocked",
                                 [](const ScreenDump& screen) { return FilterRowPixels(screen, 212) > 8; }));
@@ -1341,7 +1342,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
         return CountIn(screen, kTalkLeft + 12, kTalkTop + 30, kTalkLeft + 350, kTalkTop + 180, rgb, 40);
     };
     Say("/talk Alda");
-    ASSERT_TRUE(WaitForScreen("talk", talkOpen));
+    ASSERT_TRUE(ComesToShow("talk", talkOpen));
     TypeInto(kTalkLeft + 12 + 106, kTalkTop + 198 + 12, "Any wolves about?");
     const std::size_t whispered = CountOf(PG_Talk_Whisper::kPGId);
     ASSERT_TRUE(display.Key("Return"));
@@ -1354,7 +1355,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     const auto talked = WaitForScreen("talked", [&](const ScreenDump& screen) {
         return talkLines(screen, 0x8CBFFF) > 30 && talkLines(screen, kWhisperColor) > 30;
     });
-    ASSERT_TRUE(talked);
+    ASSERT_TRUE(talked.Shown());
     EXPECT_GT(talkLines(*talked, 0x8CBFFF), 30) << "the player's whisper, in blue";
     EXPECT_GT(talkLines(*talked, kWhisperColor), 30) << "her answer, in pink";
     KeepPicture("talk-window");
@@ -1366,7 +1367,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     ASSERT_TRUE(display.Key("o"));
     const auto friends = WaitForScreen(
         "friends-list", [](const ScreenDump& screen) { return FriendRowPixels(screen, kOnlineColor) > 30; });
-    ASSERT_TRUE(friends);
+    ASSERT_TRUE(friends.Shown());
     // Between her name and "on line", where the row says that she is pinned.
     const auto pinText = [](const ScreenDump& screen) {
         return CountIn(screen, kFriendsLeft + 110, kFriendsRowTop, kFriendsLeft + 196, kFriendsRowTop + 24,
@@ -1384,7 +1385,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     EXPECT_EQ(WordOf(pin.bytes, 12), ZoneScript::kAldaDbid);
     EXPECT_EQ(WordOf(pin.bytes, 12 + offsetof(FriendEntry, Top)), 1) << "pinned";
     const auto pinned = WaitForScreen("pinned", [&](const ScreenDump& screen) { return pinText(screen) > 8; });
-    ASSERT_TRUE(pinned);
+    ASSERT_TRUE(pinned.Shown());
     EXPECT_GT(pinText(*pinned), 8) << "her row says that she is pinned";
 
     // A left click chooses her row, its name in gold; Remove asks, and Remove in the question takes her off the list:
@@ -1416,7 +1417,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     const auto removed = WaitForScreen("friend-removed", [&](const ScreenDump& screen) {
         return !asked(screen) && FriendRowPixels(screen, kOnlineColor) < 3 && chosenName(screen) < 3;
     });
-    ASSERT_TRUE(removed);
+    ASSERT_TRUE(removed.Shown());
     EXPECT_LT(FriendRowPixels(*removed, kOnlineColor), 3) << "her row is gone";
     KeepPicture("friend-removed");
 
@@ -1434,7 +1435,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
                                 kFriendsTop + 300 - 50, 0xFFFFFF, 60) -
                         statusBefore) > 10;
     });
-    ASSERT_TRUE(kept) << "the status line says that the introduction is kept";
+    ASSERT_TRUE(kept.Shown()) << "the status line says that the introduction is kept";
     KeepPicture("introduction-kept");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -1462,7 +1463,8 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         return CountIn(screen, 292, 146, 732, 168, kOnlineColor, 40) > 20 &&
                CountIn(screen, 292, 146, 732, 168, kTextColor, 40) > 60;
     });
-    ASSERT_TRUE(banner && CountIn(*banner, 292, 146, 732, 168, kOnlineColor, 40) > 20) << "the banner" << Log();
+    ASSERT_TRUE(banner.has_value() && CountIn(*banner, 292, 146, 732, 168, kOnlineColor, 40) > 20)
+        << "the banner" << Log();
     EXPECT_GT(CountIn(*banner, 292, 146, 732, 168, kPanelColor, 12), 6000) << "on its panel";
     constexpr std::uint32_t kButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
     EXPECT_GT(CountIn(*banner, 744, 152, 764, 172, kButtonColor, 60), 250) << "the notices' button's left end";
@@ -1508,7 +1510,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     const auto card = WaitForScreen("friend-card", [&](const ScreenDump& screen) {
         return cardText(screen, kTextColor) > 120 && cardText(screen, kOfflineColor) > 20;
     });
-    ASSERT_TRUE(card && cardText(*card, kTextColor) > 120) << Log();
+    ASSERT_TRUE(card.has_value() && cardText(*card, kTextColor) > 120) << Log();
     EXPECT_GT(CountIn(*card, kCardLeft, kCardTop, kCardLeft + 240, kCardTop + 300, kPanelColor, 12), 25000)
         << "the card's panel";
     EXPECT_GT(cardText(*card, kTextColor), 120) << "her class, level and introduction";
@@ -1596,7 +1598,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     const auto closed = WaitForScreen("card-closed", [](const ScreenDump& screen) {
         return CountIn(screen, kCardLeft, kCardTop, kCardLeft + 240, kCardTop + 300, kPanelColor, 12) < 2000;
     });
-    ASSERT_TRUE(closed &&
+    ASSERT_TRUE(closed.has_value() &&
                 CountIn(*closed, kCardLeft, kCardTop, kCardLeft + 240, kCardTop + 300, kPanelColor, 12) < 2000)
         << "the card is gone";
     ASSERT_TRUE(display.Key("Escape"));
@@ -1613,7 +1615,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     const auto board = WaitForScreen("board", [](const ScreenDump& screen) {
         return RankingRowPixels(screen, 0, kOwnRankColor) > 30 && RankingRowPixels(screen, 2, kTextColor) > 30;
     });
-    ASSERT_TRUE(board && RankingRowPixels(*board, 0, kOwnRankColor) > 30) << "the player first, in gold";
+    ASSERT_TRUE(board.has_value() && RankingRowPixels(*board, 0, kOwnRankColor) > 30) << "the player first, in gold";
     KeepPicture("board");
 
     // The kind button asks for the honour ranking from its first rank: Brann leads it and the player is last.
@@ -1625,7 +1627,8 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     const auto honour = WaitForScreen("board-honour", [](const ScreenDump& screen) {
         return RankingRowPixels(screen, 2, kOwnRankColor) > 30 && RankingRowPixels(screen, 0, kOwnRankColor) < 5;
     });
-    ASSERT_TRUE(honour && RankingRowPixels(*honour, 2, kOwnRankColor) > 30) << "the player's row last, in gold";
+    ASSERT_TRUE(honour.has_value() && RankingRowPixels(*honour, 2, kOwnRankColor) > 30)
+        << "the player's row last, in gold";
 
     // The box hides the player's name from others: the zone is told, and the player's row says so.
     const auto hiddenText = [](const ScreenDump& screen) {
@@ -1639,7 +1642,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     EXPECT_EQ(anonymous[0].bytes, ByteBuffer({0x0F, 0x07, 0, 0, 1, 0, 0, 0})) << "anonymous";
     const auto hidden =
         WaitForScreen("board-hidden", [&](const ScreenDump& screen) { return hiddenText(screen) > 20; });
-    ASSERT_TRUE(hidden && hiddenText(*hidden) > 20) << "the player's row says that the name is hidden";
+    ASSERT_TRUE(hidden.has_value() && hiddenText(*hidden) > 20) << "the player's row says that the name is hidden";
     KeepPicture("board-hidden");
 
     // Walking away from the banker closes the board, and the zone hears so.
@@ -1673,7 +1676,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     EXPECT_EQ(NameAt(note.bytes, 8), "Best by the lake");
     const auto noted =
         WaitForScreen("note-kept", [&](const ScreenDump& screen) { return statusText(screen) > statusBefore + 40; });
-    ASSERT_TRUE(noted && statusText(*noted) > statusBefore + 40) << "the status line quotes the note";
+    ASSERT_TRUE(noted.has_value() && statusText(*noted) > statusBefore + 40) << "the status line quotes the note";
     KeepPicture("note-kept");
     ASSERT_TRUE(
         ClickUntilShown(kFriendsLeft + 130, kFriendsTop + 232 - 10 - 13, "scores-closed",
@@ -1696,7 +1699,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         return CountIn(screen, kBoardLeft, kBoardTop, kBoardLeft + 420, kBoardTop + 340, kPanelColor, 12) > 40000 &&
                boardRow(screen, 0, kTextColor) > 30 && boardRow(screen, 1, kTextColor) < 5;
     });
-    ASSERT_TRUE(parties && boardRow(*parties, 0, kTextColor) > 30) << "Brann's post alone" << Log();
+    ASSERT_TRUE(parties.has_value() && boardRow(*parties, 0, kTextColor) > 30) << "Brann's post alone" << Log();
     // Nothing is chosen and the player has no post: Join, Members and Take mine down take no clicks, and show their
     // frames dimmed, not the window's ground. The board ends above the chat log, whose edge stays in sight.
     constexpr std::uint32_t kDisabledColor = sample::interface::ui_colors::kButtonDisabled & 0xFFFFFF;
@@ -1721,7 +1724,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
                 changed += before.At(kLeft + x, kTop + y) != after.At(kLeft + x, kTop + y) ? 1 : 0;
         return changed > 20;
     };
-    std::optional<ScreenDump> shownClass = parties;
+    WaitedScreen shownClass = parties;
     for (const auto& [name, brannShown] :
          {std::pair("board-warriors", true), std::pair("board-mages", false), std::pair("board-all-classes", true)}) {
         const ScreenDump before = *shownClass;
@@ -1729,13 +1732,13 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
             return classChanged(before, screen) && (boardRow(screen, 0, kTextColor) > 30) == brannShown;
         };
         // A click lost in a busy frame is given again; one taken shows within a few seconds.
-        for (int attempt = 0; attempt < 3 && !(shownClass && next(*shownClass)); ++attempt) {
+        for (int attempt = 0; attempt < 3 && !(shownClass.has_value() && next(*shownClass)); ++attempt) {
             ClickAt(kClassButton.CentreX(), (kClassButton.top + kClassButton.bottom) / 2);
             display.MoveMouse(kLeft + 512, kTop + 600);
             shownClass = WaitForScreen(name, next, 8000);
         }
         KeepPicture(name);
-        ASSERT_TRUE(shownClass && next(*shownClass)) << name << Log();
+        ASSERT_TRUE(shownClass.has_value() && next(*shownClass)) << name << Log();
     }
     constexpr int kBoardButtonsY = kBoardTop + 246 + 12;
     ASSERT_TRUE(ClickUntilShown(kBoardLeft + 112, kBoardTop + 64 + 18, "post-chosen",
@@ -1791,7 +1794,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         << "Alda's post";
     const auto members = WaitForScreen(
         "raid-members", [&](const ScreenDump& screen) { return boardLine(screen, 0xFFFFFF) > lineBefore + 60; });
-    ASSERT_TRUE(members && boardLine(*members, 0xFFFFFF) > lineBefore + 60) << "the raid's three members";
+    ASSERT_TRUE(members.has_value() && boardLine(*members, 0xFFFFFF) > lineBefore + 60) << "the raid's three members";
     KeepPicture("raid-members");
 
     // Join asks Alda, who takes the player in: the client joins her party, and her frame shows.
@@ -1897,7 +1900,7 @@ TEST_F(SocialPlay, TheChannelListMovesThePlayerIntoAChannelWithRoomOnceItsCountR
     IntoTheWorld();
     const auto before =
         WaitForScreen("channel-one", [](const ScreenDump& screen) { return ChannelButtonText(screen) > 20; });
-    ASSERT_TRUE(before && ChannelButtonText(*before) > 20) << "the button names the first channel";
+    ASSERT_TRUE(before.has_value() && ChannelButtonText(*before) > 20) << "the button names the first channel";
 
     // The list: the channel that the player stands in greyed out, the other two to be chosen.
     const auto rowText = [](const ScreenDump& screen, int channel, std::uint32_t rgb) {
@@ -1920,7 +1923,8 @@ TEST_F(SocialPlay, TheChannelListMovesThePlayerIntoAChannelWithRoomOnceItsCountR
     const auto refused = WaitForScreen("channel-refused", [](const ScreenDump& screen) {
         return WarningPixels(screen) > 30 && !ChannelListOpen(screen) && !MoveDialogOpen(screen);
     });
-    ASSERT_TRUE(refused && WarningPixels(*refused) > 30 && !ChannelListOpen(*refused) && !MoveDialogOpen(*refused))
+    ASSERT_TRUE(refused.has_value() && WarningPixels(*refused) > 30 && !ChannelListOpen(*refused) &&
+                !MoveDialogOpen(*refused))
         << "the refusal in the warning lines: " << WarningPixels(*refused) << " " << ChannelListOpen(*refused) << " "
         << MoveDialogOpen(*refused);
     KeepPicture("channel-refused");
@@ -1946,7 +1950,7 @@ TEST_F(SocialPlay, TheChannelListMovesThePlayerIntoAChannelWithRoomOnceItsCountR
         return MoveDialogOpen(screen) &&
                CountIn(screen, kMoveLeft + 10, kMoveTop + 14, kMoveLeft + 310, kMoveTop + 36, kTextColor, 40) > 80;
     });
-    ASSERT_TRUE(counting && MoveDialogOpen(*counting)) << "the count of the move";
+    ASSERT_TRUE(counting.has_value() && MoveDialogOpen(*counting)) << "the count of the move";
     KeepPicture("channel-count");
 
     // While it counts, the list only shows the channels: choosing the second asks the zone nothing.
@@ -1985,7 +1989,7 @@ TEST_F(SocialPlay, TheChannelListMovesThePlayerIntoAChannelWithRoomOnceItsCountR
         return !MoveDialogOpen(screen) && ChannelDigitChange(*before, screen) > 6 &&
                SystemTextPixels(screen) > systemBefore + 60;
     });
-    ASSERT_TRUE(moved) << Log();
+    ASSERT_TRUE(moved.Shown()) << Log();
     EXPECT_FALSE(MoveDialogOpen(*moved)) << "the count is over";
     EXPECT_GT(ChannelDigitChange(*before, *moved), 6) << "the button names another channel";
     EXPECT_GT(ChannelButtonText(*moved), 20) << "in the button's letters";
@@ -2073,7 +2077,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
         return CountIn(screen, 290, 124, 610, 244, kPanelColor, 12) > 25000;
     };
     const auto gift = WaitForScreen("gift", giftOpen);
-    ASSERT_TRUE(gift && giftOpen(*gift)) << Log();
+    ASSERT_TRUE(gift.has_value() && giftOpen(*gift)) << Log();
     TypeInto(404, 188, "200");
     ASSERT_TRUE(ClickUntilSent(554, 188, PG_Guild_CtoL_ContributionOK::kPGId));
     EXPECT_EQ(SentPackets(PG_Guild_CtoL_ContributionOK::kPGId).back().bytes,
@@ -2085,7 +2089,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
     KeepPicture("guild-gift");
     ASSERT_TRUE(ClickUntilSent(554, 221, PG_Guild_CtoL_CloseContribution::kPGId));
     const auto giftClosed = WaitForScreen("gift-closed", [&](const ScreenDump& screen) { return !giftOpen(screen); });
-    ASSERT_TRUE(giftClosed && !giftOpen(*giftClosed));
+    ASSERT_TRUE(giftClosed.has_value() && !giftOpen(*giftClosed));
 
     // G opens the guild on its board: the guild's two posts, newest first, under who leads it.
     display.MoveMouse(kLeft + 700, kTop + 150);
@@ -2094,7 +2098,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
         return PostRowPixels(screen, 0, kPostColor) > 30 && PostRowPixels(screen, 1, kPostColor) > 30;
     };
     const auto board = WaitForScreen("board", boardShown);
-    ASSERT_TRUE(board && boardShown(*board));
+    ASSERT_TRUE(board.has_value() && boardShown(*board));
     EXPECT_GT(PostRowPixels(*board, 1, kPostColor), 30) << "the second post" << Log();
     EXPECT_GT(PanelLinePixels(*board, 0, 0xFFD94D), 30) << "who leads the guild";
     EXPECT_EQ(WordOf(SentPackets(PG_Guild_CtoL_BoardListRequest::kPGId).back().bytes, 4), 0) << "the first page";
@@ -2118,8 +2122,9 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
     };
     const auto news = WaitForScreen("guild-news", newsShown);
     KeepPicture("guild-news");
-    ASSERT_TRUE(news && newsShown(*news)) << "the guild's new words: the line ended at " << wordsBefore << ", now at "
-                                          << (news ? PanelLineEnd(*news, 0) : -1) << Log();
+    ASSERT_TRUE(news.has_value() && newsShown(*news))
+        << "the guild's new words: the line ended at " << wordsBefore << ", now at "
+        << (news.has_value() ? PanelLineEnd(*news, 0) : -1) << Log();
 
     // A click reads a post: its text shows below the page.
     ASSERT_TRUE(ClickUntilSent(kPanelLeft + 100, kPanelTop + 16 + 9, PG_Guild_CtoL_BoardMessageRequest::kPGId));
@@ -2158,7 +2163,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
         return PanelLinePixels(screen, 2, 0xFFD94D) > 30 && PanelLinePixels(screen, 82, 0xFFFFFF, 40) > 30;
     };
     const auto affairs = WaitForScreen("affairs", affairsShown);
-    ASSERT_TRUE(affairs && affairsShown(*affairs)) << Log();
+    ASSERT_TRUE(affairs.has_value() && affairsShown(*affairs)) << Log();
     const int systemBefore = LastLinePixels(*affairs, kSystemTextColor);
     TypeInto(kPanelLeft + 95, kPanelTop + 22 + 11, "Oakshield");
     ASSERT_TRUE(ClickUntilSent(kPanelLeft + 196 + 42, kPanelTop + 22 + 11, PG_Guild_CtoL_GuildNameChange::kPGId));
@@ -2200,7 +2205,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
                CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, 0xFF3030, 60) > 40;
     };
     const auto warned = WaitForScreen("no-such-guild", warnedShown);
-    EXPECT_TRUE(warned && warnedShown(*warned)) << "the warning";
+    EXPECT_TRUE(warned.has_value() && warnedShown(*warned)) << "the warning";
     EXPECT_EQ(CountOf(PG_Guild_CtoL_DeclareWar::kPGId), 0u) << "nothing declared";
     const auto caret = [&target](const ScreenDump& screen) {
         return CountIn(screen, target.left, target.top, target.right, target.bottom, 0xFFFFFF, 3) >= 10;
@@ -2218,7 +2223,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
         << "war of the first level on the Oakshield";
     const auto atWar =
         WaitForScreen("declared", [](const ScreenDump& screen) { return PanelLinePixels(screen, 50, kWarColor) > 30; });
-    ASSERT_TRUE(atWar) << Log();
+    ASSERT_TRUE(atWar.Shown()) << Log();
     KeepPicture("guild-wars");
     const int beforeAgain = LastLinePixels(*atWar, kSystemTextColor);
     ASSERT_TRUE(ClickUntilSent(kPanelLeft + 176 + 53, kPanelTop + 2 + 11, PG_Guild_CtoL_DeclareWar::kPGId));
@@ -2271,7 +2276,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
     ASSERT_TRUE(ClickUntilSent(kGuildLeft + 188 + 30, kGuildTop + 182 + 11, PG_Guild_CtoL_DelGuild::kPGId));
     const auto disbandedShown = [](const ScreenDump& screen) { return NoGuildShown(screen); };
     const auto disbanded = WaitForScreen("disbanded", disbandedShown);
-    ASSERT_TRUE(disbanded && disbandedShown(*disbanded)) << Log();
+    ASSERT_TRUE(disbanded.has_value() && disbandedShown(*disbanded)) << Log();
     KeepPicture("guild-disbanded");
 
     // Close closes the window.
@@ -2307,7 +2312,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
     // A gift without a guild is refused.
     ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, kScribeGiftRow)) << "the scribe's gift option" << Log();
     const auto gift = WaitForScreen("gift", registrarOpen);
-    ASSERT_TRUE(gift && registrarOpen(*gift)) << Log();
+    ASSERT_TRUE(gift.has_value() && registrarOpen(*gift)) << Log();
     const int beforeGift = LastLinePixels(*gift, kSystemTextColor);
     TypeInto(kRegistrarBoxX, kRegistrarBoxY, "50");
     ASSERT_TRUE(ClickUntilSent(kRegistrarButtonX, kRegistrarBoxY, PG_Guild_CtoL_ContributionOK::kPGId));
@@ -2319,7 +2324,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
     // "I would found a guild": the Oakshield's name is taken, and the window closes with the answer.
     ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, kScribeFoundRow)) << "the scribe's founding option" << Log();
     const auto found = WaitForScreen("found", registrarOpen);
-    ASSERT_TRUE(found && registrarOpen(*found)) << Log();
+    ASSERT_TRUE(found.has_value() && registrarOpen(*found)) << Log();
     KeepPicture("guild-found");
     const int beforeTaken = LastLinePixels(*found, kSystemTextColor);
     TypeInto(kRegistrarBoxX, kRegistrarBoxY, "Oakshield");
@@ -2329,7 +2334,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
         return LastLinePixels(screen, kSystemTextColor) != beforeTaken && !registrarOpen(screen);
     };
     const auto taken = WaitForScreen("taken", takenShown);
-    ASSERT_TRUE(taken && takenShown(*taken)) << "refused, and closed";
+    ASSERT_TRUE(taken.has_value() && takenShown(*taken)) << "refused, and closed";
     EXPECT_GE(CountOf(PG_Guild_CtoL_CloseCreateGuild::kPGId), 1u) << "the scribe is told";
 
     // A free name founds the Riverguard, a petition: the roster (G) names it, with the founder alone in it.
@@ -2350,7 +2355,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
         return GuildTitlePixels(screen) > 30 && GuildRowPixels(screen, 0, kOnlineColor) > 30;
     };
     const auto petition = WaitForScreen("petition", petitionShown);
-    ASSERT_TRUE(petition && petitionShown(*petition)) << Log();
+    ASSERT_TRUE(petition.has_value() && petitionShown(*petition)) << Log();
 
     // "Ask to sign" Alda: she signs and stands on the roster; Bob is not here.
     TypeInto(kGuildLeft + 12 + 74, kGuildTop + 154 + 11, "Alda");
@@ -2389,7 +2394,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
         return CountIn(screen, 512 - 160, 384 - 160 - 54, 512 + 160, 384 - 160 + 54, kPanelColor, 12) > 15000;
     };
     const auto asked = WaitForScreen("asked-to-sign", askedShown);
-    ASSERT_TRUE(asked && askedShown(*asked));
+    ASSERT_TRUE(asked.has_value() && askedShown(*asked));
     KeepPicture("guild-sign");
     ASSERT_TRUE(PressUntilHeard(kAcceptX, kAcceptY, PG_Guild_CtoL_NewGuildInviteResult::kPGId, 0));
     EXPECT_EQ(SentPackets(PG_Guild_CtoL_NewGuildInviteResult::kPGId).back().bytes,

@@ -140,18 +140,18 @@ protected:
                            40) > 20 &&
                    ColorAround(screen, kMallLeft + 14 + 19, kMallTop + 92 + 19, kPotionColor) > 60;
         });
-        ASSERT_TRUE(open) << "the mall with its web shop's button" << Log();
+        ASSERT_TRUE(open.has_value()) << "the mall with its web shop's button" << Log();
         KeepPicture("webshop-mall");
     }
 
     /// The web shop from the mall's button, until its page shows with the potions first.
-    std::optional<ScreenDump> OpenWebShop(const char* name)
+    WaitedScreen OpenWebShop(const char* name)
     {
         const std::ptrdiff_t asked = Count(kSessionRequest);
         if (!ClickUntilServer(kWebShopX, kWebButtonsY, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
                 return CountLocked(kSessionRequest) > asked;
             }))
-            return std::nullopt;
+            return {};
         display.MoveMouse(kLeft + kPageLeft + 400, kTop + kPageTop + 30);
         return WaitForScreen(name, [](const ScreenDump& screen) {
             return PageShown(screen) && PictureOf(screen, 0, kPotionColor) > 900;
@@ -208,9 +208,10 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
     // The page is asked for with the player's web session, after the loading page.
     const auto page = OpenWebShop("webshop");
     KeepPicture("webshop");
-    ASSERT_TRUE(page && PageShown(*page)) << "the shop's page in the frame, after " << Count(kSessionRequest)
-                                          << " session requests and " << ShopRequests().size() << " page requests\n"
-                                          << Log();
+    ASSERT_TRUE(page.has_value() && PageShown(*page))
+        << "the shop's page in the frame, after " << Count(kSessionRequest) << " session requests and "
+        << ShopRequests().size() << " page requests\n"
+        << Log();
     EXPECT_GT(PictureOf(*page, 0, kPotionColor), 900) << "the potions' picture first";
     EXPECT_GT(PictureOf(*page, 1, kPeltColor), 900) << "the pelts' second";
     EXPECT_GT(PictureOf(*page, 3, kSwordColor), 900) << "the sword's fourth";
@@ -238,14 +239,15 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
                PictureOf(screen, 0, kPotionColor) < 50;
     });
     KeepPicture("webshop-search");
-    ASSERT_TRUE(found && PictureOf(*found, 0, kPeltColor) > 900 && PictureOf(*found, 1, kStoneColor) < 50)
+    ASSERT_TRUE(found.has_value() && PictureOf(*found, 0, kPeltColor) > 900 && PictureOf(*found, 1, kStoneColor) < 50)
         << "only the pelts" << Log();
     for (int i = 0; i < 4; ++i)
         display.Key("BackSpace");
     const auto all =
         WaitForScreen("webshop-all", [](const ScreenDump& screen) { return PictureOf(screen, 0, kPotionColor) > 900; });
     KeepPicture("webshop-all");
-    ASSERT_TRUE(all && PictureOf(*all, 0, kPotionColor) > 900) << "Backspace empties the box again" << Log();
+    ASSERT_TRUE(all.has_value() && PictureOf(*all, 0, kPotionColor) > 900)
+        << "Backspace empties the box again" << Log();
 
     // The list of kinds opens as the game's own drop-down over the page; its choice reaches the page.
     ASSERT_TRUE(OpensKinds("webshop-dropdown")) << "the drop-down of the four kinds" << Log();
@@ -256,7 +258,7 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
                PictureOf(screen, 2, kStoneColor) < 50;
     });
     KeepPicture("webshop-arms");
-    ASSERT_TRUE(arms && PictureOf(*arms, 0, kSwordColor) > 900) << "the arms alone" << Log();
+    ASSERT_TRUE(arms.has_value() && PictureOf(*arms, 0, kSwordColor) > 900) << "the arms alone" << Log();
 
     // Buy on the sword's row, the first of the arms: paid on the web, and the web bag's polling brings it into the
     // bag.
@@ -278,7 +280,7 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
         return CountIn(screen, kPageLeft + 24, kPageTop + 600, kPageLeft + 784, kPageTop + 636, kStatusColor, 30) > 200;
     });
     KeepPicture("webshop-bought");
-    EXPECT_TRUE(bought && PageShown(*bought)) << "the page says that it was bought";
+    EXPECT_TRUE(bought.has_value() && PageShown(*bought)) << "the page says that it was bought";
 
     // The page that the purchase came back to still shows an item's tooltip, and its list still opens as the game's
     // drop-down, whose choice reaches the page: the third, the materials.
@@ -290,7 +292,8 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
                PictureOf(screen, 2, kSwordColor) < 50;
     });
     KeepPicture("webshop-materials");
-    ASSERT_TRUE(materials && PictureOf(*materials, 0, kPeltColor) > 900 && PictureOf(*materials, 2, kSwordColor) < 50)
+    ASSERT_TRUE(materials.has_value() && PictureOf(*materials, 0, kPeltColor) > 900 &&
+                PictureOf(*materials, 2, kSwordColor) < 50)
         << "the materials alone after the purchase" << Log();
 
     // Escape closes the frame, and the mall is there again.
@@ -298,7 +301,7 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
     platform::SleepMs(300);
     display.Key("Escape");
     const auto closed = WaitForScreen("webshop-closed", [](const ScreenDump& screen) { return !PageShown(screen); });
-    ASSERT_TRUE(closed && !PageShown(*closed)) << "Escape closes the web frame" << Log();
+    ASSERT_TRUE(closed.has_value() && !PageShown(*closed)) << "Escape closes the web frame" << Log();
 
     // The top-up page adds runestones, and the mall shows them.
     const auto balance = Screen("webshop-balance");
@@ -309,7 +312,7 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
         return PageShown(screen) && PictureOf(screen, 0, kPotionColor) < 50;
     });
     KeepPicture("webshop-topup");
-    ASSERT_TRUE(topup && PageShown(*topup)) << "the top-up page" << Log();
+    ASSERT_TRUE(topup.has_value() && PageShown(*topup)) << "the top-up page" << Log();
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer& server, const ZoneScript&) {
         return std::ranges::any_of(server.GamePackets(), [](const sample::GamePacket& packet) {
             return packet.Id() == kSessionRequest && WordOf(packet.bytes, 4) == 1;
@@ -327,13 +330,13 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
                Changed(*balance, screen, kBalanceLeft, kBalanceTop, kBalanceLeft + 160, kBalanceTop + 14) > 10;
     });
     KeepPicture("webshop-raised");
-    EXPECT_TRUE(raised &&
+    EXPECT_TRUE(raised.has_value() &&
                 Changed(*balance, *raised, kBalanceLeft, kBalanceTop, kBalanceLeft + 160, kBalanceTop + 14) > 10)
         << "the mall's runestones change";
 
     // The renderer is killed while the page is open: the client plays on, and the window says that the page is
     // not available.
-    ASSERT_TRUE(OpenWebShop("webshop-again")) << Log();
+    ASSERT_TRUE(OpenWebShop("webshop-again").has_value()) << Log();
     const std::vector<int> renderers = Renderers();
     ASSERT_EQ(renderers.size(), 1u) << "one renderer";
     ASSERT_EQ(kill(renderers[0], SIGKILL), 0);
@@ -342,7 +345,7 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
                CountIn(screen, kPageLeft + 200, kNoticeY - 10, kPageLeft + 600, kNoticeY + 10, kNoticeColor, 40) > 100;
     });
     KeepPicture("webshop-lost");
-    EXPECT_TRUE(lost &&
+    EXPECT_TRUE(lost.has_value() &&
                 CountIn(*lost, kPageLeft + 200, kNoticeY - 10, kPageLeft + 600, kNoticeY + 10, kNoticeColor, 40) > 100)
         << "the page is not available" << Log();
     ASSERT_TRUE(platform::IsProcessRunning(*process)) << "the client goes on" << Log();
@@ -359,11 +362,12 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
     const auto mallAgain = WaitForScreen("webshop-lost-closed", [](const ScreenDump& screen) {
         return ColorAround(screen, kMallLeft + 14 + 19, kMallTop + 92 + 19, kPotionColor) > 60;
     });
-    ASSERT_TRUE(mallAgain && ColorAround(*mallAgain, kMallLeft + 14 + 19, kMallTop + 92 + 19, kPotionColor) > 60)
+    ASSERT_TRUE(mallAgain.has_value() &&
+                ColorAround(*mallAgain, kMallLeft + 14 + 19, kMallTop + 92 + 19, kPotionColor) > 60)
         << "Escape closes the window that says the page is not available" << Log();
     const auto restarted = OpenWebShop("webshop-restarted");
     KeepPicture("webshop-restarted");
-    ASSERT_TRUE(restarted && PageShown(*restarted)) << "the next page in a new renderer" << Log();
+    ASSERT_TRUE(restarted.has_value() && PageShown(*restarted)) << "the next page in a new renderer" << Log();
     EXPECT_GT(PictureOf(*restarted, 1, kPeltColor), 900) << "the pelts' picture on the new page";
     const std::vector<int> newRenderers = Renderers();
     ASSERT_EQ(newRenderers.size(), 1u) << "one new renderer";

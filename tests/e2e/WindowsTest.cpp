@@ -64,7 +64,7 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     ASSERT_TRUE(display.Key("k"));
     const auto opened =
         WaitForScreen("book", [](const ScreenDump& screen) { return PanelInOverlap(screen) > kWhole / 2; });
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened.has_value());
     // Nothing of the world behind it shows through the book: its ground is the panel's colour itself.
     EXPECT_GT(CountIn(*opened, kOverlapLeft, kOverlapTop, kOverlapRight, kOverlapBottom, kPanelColor, 2),
               kWhole * 9 / 10)
@@ -80,7 +80,8 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     const auto book = WaitForScreen("book-again", [](const ScreenDump& screen) {
         return LandInOverlap(screen) == 0 && PanelInOverlap(screen) > kWhole / 2;
     });
-    ASSERT_TRUE(book && LandInOverlap(*book) == 0 && PanelInOverlap(*book) > kWhole / 2) << "the map closed first";
+    ASSERT_TRUE(book.has_value() && LandInOverlap(*book) == 0 && PanelInOverlap(*book) > kWhole / 2)
+        << "the map closed first";
     ASSERT_TRUE(ClickUntilShown(MenuButtonX(kSkillsButton), kMenuY, "book-closed", [](const ScreenDump& screen) {
         return PanelInOverlap(screen) < 100;
     })) << "the book closed by its button";
@@ -94,7 +95,7 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     })) << "closed by its button";
     ASSERT_TRUE(display.Key("c"));
     ASSERT_TRUE(
-        WaitForScreen("character-again", [](const ScreenDump& screen) { return CharacterPanel(screen) > 15000; }));
+        ComesToShow("character-again", [](const ScreenDump& screen) { return CharacterPanel(screen) > 15000; }));
 
     // L opens the quest book, which opens at the same place when alone, beside the character window: both show.
     ASSERT_TRUE(display.Key("l"));
@@ -102,7 +103,8 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
         return BesideCharacterPanel(screen) > 15000 && CharacterPanel(screen) > 15000;
     });
     KeepPicture("quest-book-beside");
-    ASSERT_TRUE(both && BesideCharacterPanel(*both) > 15000) << "the quest book beside the character window";
+    ASSERT_TRUE(both.has_value() && BesideCharacterPanel(*both) > 15000)
+        << "the quest book beside the character window";
     EXPECT_TRUE(CharacterShown(*both)) << "the character window not hidden";
 
     // Escape closes the book, opened last, and then the character window.
@@ -110,19 +112,19 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     const auto bookGone = WaitForScreen("quest-book-escaped", [](const ScreenDump& screen) {
         return BesideCharacterPanel(screen) < 100 && CharacterPanel(screen) > 15000;
     });
-    ASSERT_TRUE(bookGone && BesideCharacterPanel(*bookGone) < 100 && CharacterPanel(*bookGone) > 15000)
+    ASSERT_TRUE(bookGone.has_value() && BesideCharacterPanel(*bookGone) < 100 && CharacterPanel(*bookGone) > 15000)
         << "the book closed first";
     ASSERT_TRUE(display.Key("Escape"));
     const auto closed =
         WaitForScreen("character-escaped", [](const ScreenDump& screen) { return CharacterPanel(screen) < 100; });
-    ASSERT_TRUE(closed && CharacterPanel(*closed) < 100) << "closed by Escape";
+    ASSERT_TRUE(closed.has_value() && CharacterPanel(*closed) < 100) << "closed by Escape";
 
     // Alone, the quest book opens at the top left again.
     ASSERT_TRUE(display.Key("l"));
     const auto alone = WaitForScreen("quest-book-alone", [](const ScreenDump& screen) {
         return CharacterPanel(screen) > 15000 && BesideCharacterPanel(screen) < 100;
     });
-    ASSERT_TRUE(alone && CharacterPanel(*alone) > 15000 && BesideCharacterPanel(*alone) < 100)
+    ASSERT_TRUE(alone.has_value() && CharacterPanel(*alone) > 15000 && BesideCharacterPanel(*alone) < 100)
         << "the quest book back at the top left";
 
     // The character window goes beside the book; the pets' window, which has no room left beside them, opens over
@@ -135,7 +137,7 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     ASSERT_TRUE(display.Key("c"));
     const auto row =
         WaitForScreen("row-full", [](const ScreenDump& screen) { return CharacterShown(screen, kBesideBook); });
-    ASSERT_TRUE(row && CharacterShown(*row, kBesideBook)) << "the character window beside the book";
+    ASSERT_TRUE(row.has_value() && CharacterShown(*row, kBesideBook)) << "the character window beside the book";
     const auto petsTitle = [](const ScreenDump& screen) {
         return CountIn(screen, 16 + 150, 88 + 28 + 6, 16 + 270, 88 + 28 + 26, kTitleColor, 40);
     };
