@@ -261,6 +261,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
 
     // Set here puts the table down ahead of the player, facing her, and it stands in the world.
     const int tableBefore = TablePixels(*moved);
+    KeepPicture("guildhouse-table-before");
     constexpr int kLayout = PG_GuildHouses_CtoL_FurnitureLayoutRequest::kPGId;
     ASSERT_TRUE(takeUp(1)) << "the table chosen" << Log();
     ASSERT_TRUE(PressUntilHeard(kSetX, kFirstButtonsY, kLayout, 0)) << "Set here";
@@ -276,8 +277,8 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     const float setAngle = FloatAt(set, 40);
     const auto standing = WaitForScreen(
         "the table stands", [&](const ScreenDump& screen) { return TablePixels(screen) > tableBefore + 150; });
-    ASSERT_TRUE(standing.Shown()) << "the table in the world: " << tableBefore << " before" << Log();
     KeepPicture("guildhouse-table-set");
+    ASSERT_TRUE(standing.has_value()) << "the table in the world: " << tableBefore << " before" << Log();
 
     // Turn left turns it an eighth of a turn where it stands.
     ASSERT_TRUE(takeUp(1)) << "the table chosen" << Log();

@@ -618,6 +618,7 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     display.MoveMouse(kLeft + 512, kTop + 200);
     platform::SleepMs(800);
     const auto healed = Screen("healed");
+    KeepPicture("healed");
     ASSERT_TRUE(healed);
     const int healLines = ChatPixels(*healed, kHealLineColor);
     const int afterCast = playerHp();
@@ -627,8 +628,8 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     EXPECT_EQ((playerHp() - afterCast) % 4, 0) << "4 at each tick";
     const auto ticked = WaitForScreen(
         "ticked", [&](const ScreenDump& screen) { return ChatPixels(screen, kHealLineColor) > healLines + 60; });
-    ASSERT_TRUE(ticked.Shown()) << "the ticks' lines in the chat";
     KeepPicture("mending-ticks");
+    ASSERT_TRUE(ticked.has_value()) << "the ticks' lines in the chat";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
