@@ -2515,3 +2515,87 @@ TEST_F(TwoPlayers, EachSeesTheOtherTurnInPlaceAndDrawsItWhereItStandsAfterARunAJ
     hold(display, "a", 500);
     ASSERT_NO_FATAL_FAILURE(drawnWhereSheStands("step-aside"));
 }
+
+TEST_F(TwoPlayers, ALeftClickOnTheOtherPlayerOrHisBarTargetsHimAndOneOnTheSkyLetsHimGo)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+    const std::int32_t wren = secondZone->Player().gItemId;
+
+    // Wren walks into Aria's view and steps aside, clear of her own figure.
+    const auto before = Screen("aria-alone");
+    ASSERT_TRUE(before);
+    const std::vector<Box> still = PlayerBars(*before);
+    secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+    secondDisplay.KeyDown("w");
+    platform::SleepMs(1200);
+    secondDisplay.KeyUp("w");
+    secondDisplay.KeyDown("a");
+    platform::SleepMs(600);
+    secondDisplay.KeyUp("a");
+
+    // His bar and figure once the bar has stood still on her screen for two looks in a row: until then her client
+    // still draws him on his way.
+    std::optional<Box> bar;
+    std::optional<Box> figure;
+    const auto seen = WaitForScreen("aria-sees-wren", [&](const ScreenDump& screen) {
+        const auto now = NewBar(still, PlayerBars(screen));
+        const bool rests =
+            now && bar && std::abs(now->CentreX() - bar->CentreX()) <= 1 && std::abs(now->top - bar->top) <= 1;
+        bar = now;
+        figure = now ? FigureInTheOpen(screen, *now) : std::nullopt;
+        return rests && figure.has_value();
+    });
+    KeepBothPictures("left-click-wren-seen");
+    ASSERT_TRUE(seen && bar && figure) << "Wren's figure at rest in Aria's view";
+
+    // A left press as a hand makes it, the pointer resting first so that the world knows what is under it, and
+    // drifting a pixel or two before the release; the last target that her client told its zone.
+    const auto leftClick = [&](int x, int y) {
+        display.MoveMouse(kLeft + x, kTop + y);
+        platform::SleepMs(400);
+        display.ButtonDown(1);
+        platform::SleepMs(120);
+        display.MoveMouse(kLeft + x + 2, kTop + y + 1);
+        platform::SleepMs(80);
+        display.ButtonUp(1);
+    };
+    const auto lastTarget = [&]() -> std::optional<std::int32_t> {
+        const auto changes = SentTo(*server, PG_Other_CtoL_TargetChanged::kPGId);
+        if (changes.empty())
+            return std::nullopt;
+        return WordOf(changes.back().bytes, 4);
+    };
+    const auto clickUntilTarget = [&](int x, int y, std::int32_t target) {
+        for (int attempt = 0; attempt < 3 && lastTarget() != target; ++attempt) {
+            leftClick(x, y);
+            for (const std::uint32_t clicked = platform::TickMs();
+                 platform::TickMs() - clicked < 3000 && lastTarget() != target;)
+                platform::SleepMs(50);
+        }
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        return lastTarget() == target;
+    };
+    const auto frameShown = [](const ScreenDump& screen) { return TargetHealth(screen) > 0; };
+
+    // On his body: her client tells its zone, and her target frame shows his health.
+    const int bodyX = (figure->left + figure->right) / 2;
+    const int bodyY = (figure->top + figure->bottom) / 2;
+    ASSERT_TRUE(clickUntilTarget(bodyX, bodyY, wren))
+        << "a left click on Wren's body at " << bodyX << ", " << bodyY << " targets him" << Log();
+    const auto targeted = WaitForScreen("aria-targets-wren", frameShown);
+    KeepBothPictures("left-click-wren-targeted");
+    ASSERT_TRUE(targeted && frameShown(*targeted)) << "Wren's health in Aria's target frame";
+
+    // On the sky, where no one stands: the click lets him go, and the frame hides.
+    ASSERT_TRUE(clickUntilTarget(512, 150, 0)) << "a left click on the sky lets Wren go" << Log();
+    const auto letGo =
+        WaitForScreen("aria-lets-wren-go", [&](const ScreenDump& screen) { return !frameShown(screen); });
+    ASSERT_TRUE(letGo && !frameShown(*letGo)) << "the target frame hides";
+
+    // On the bar over his head, which lies over the world: it targets him as well.
+    ASSERT_TRUE(clickUntilTarget(bar->CentreX(), (bar->top + bar->bottom) / 2, wren))
+        << "a left click on Wren's bar targets him" << Log();
+    const auto again = WaitForScreen("aria-targets-wren-again", frameShown);
+    ASSERT_TRUE(again && frameShown(*again)) << "Wren's health in Aria's target frame again";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
