@@ -2546,7 +2546,7 @@ TEST_F(TwoPlayers, ALeftClickOnTheOtherPlayerOrHisBarTargetsHimAndOneOnTheSkyLet
         return rests && figure.has_value();
     });
     KeepBothPictures("left-click-wren-seen");
-    ASSERT_TRUE(seen && bar && figure) << "Wren's figure at rest in Aria's view";
+    ASSERT_TRUE(seen.Shown() && bar && figure) << "Wren's figure at rest in Aria's view";
 
     // A left press as a hand makes it, the pointer resting first so that the world knows what is under it, and
     // drifting a pixel or two before the release; the last target that her client told its zone.
@@ -2584,18 +2584,18 @@ TEST_F(TwoPlayers, ALeftClickOnTheOtherPlayerOrHisBarTargetsHimAndOneOnTheSkyLet
         << "a left click on Wren's body at " << bodyX << ", " << bodyY << " targets him" << Log();
     const auto targeted = WaitForScreen("aria-targets-wren", frameShown);
     KeepBothPictures("left-click-wren-targeted");
-    ASSERT_TRUE(targeted && frameShown(*targeted)) << "Wren's health in Aria's target frame";
+    ASSERT_TRUE(targeted.Shown()) << "Wren's health in Aria's target frame";
 
     // On the sky, where no one stands: the click lets him go, and the frame hides.
     ASSERT_TRUE(clickUntilTarget(512, 150, 0)) << "a left click on the sky lets Wren go" << Log();
     const auto letGo =
         WaitForScreen("aria-lets-wren-go", [&](const ScreenDump& screen) { return !frameShown(screen); });
-    ASSERT_TRUE(letGo && !frameShown(*letGo)) << "the target frame hides";
+    ASSERT_TRUE(letGo.Shown()) << "the target frame hides";
 
     // On the bar over his head, which lies over the world: it targets him as well.
     ASSERT_TRUE(clickUntilTarget(bar->CentreX(), (bar->top + bar->bottom) / 2, wren))
         << "a left click on Wren's bar targets him" << Log();
     const auto again = WaitForScreen("aria-targets-wren-again", frameShown);
-    ASSERT_TRUE(again && frameShown(*again)) << "Wren's health in Aria's target frame again";
+    ASSERT_TRUE(again.Shown()) << "Wren's health in Aria's target frame again";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
