@@ -186,6 +186,8 @@ std::string AccountFileIn(std::string_view installation)
 
 /// How long a server that is down stays down.
 constexpr std::uint32_t kDownMs = 30000;
+/// How long a server that is asked to stop waits at most for its clients to leave.
+constexpr std::uint32_t kLeaveMs = 10000;
 
 int Serve(std::string_view root, const ServeOptions& options)
 {
@@ -246,6 +248,11 @@ int Serve(std::string_view root, const ServeOptions& options)
             secondZone->Step(platform::TickMs());
         }
     }
+    // A Ctrl+C in the terminal reaches the clients too, which leave the world as at a quit: what they send on their
+    // way out is still kept.
+    server.PollUntilClientsLeave(kLeaveMs, [&] { zone.Step(platform::TickMs()); });
+    if (secondServer)
+        secondServer->PollUntilClientsLeave(kLeaveMs, [&] { secondZone->Step(platform::TickMs()); });
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ByteWriter.h"
 #include "net/session/SessionProtocol.h"
+#include "platform/os/Clock.h"
 #include "sample/server/FramedPeer.h"
 #include "sample/server/ServerMessages.h"
 
@@ -82,6 +83,20 @@ void ScriptedServer::Poll(std::uint32_t timeoutMs)
             if (m_lost)
                 m_lost();
     }
+}
+
+void ScriptedServer::PollUntilClientsLeave(std::uint32_t limitMs, const std::function<void()>& step)
+{
+    const std::uint32_t begun = platform::TickMs();
+    const auto connected = [this] {
+        return std::ranges::any_of(kServices, [this](Service service) { return !StateOf(service).clients.empty(); });
+    };
+    // One poll at least: what a client sent just before it went may still wait unread.
+    do {
+        Poll(10);
+        if (step)
+            step();
+    } while (connected() && platform::TickMs() - begun < limitMs);
 }
 
 void ScriptedServer::On(int packetId, Responder responder)

@@ -90,6 +90,11 @@ public:
     /// Accepts, reads, answers and writes, after waiting at most `timeoutMs` for something to do.
     void Poll(std::uint32_t timeoutMs = 0);
 
+    /// Polls on until no client is connected to any service, or for `limitMs` at most, calling `step` after each
+    /// poll. A server that is asked to stop while its client leaves the world (a Ctrl+C in the terminal reaches both)
+    /// so still reads and keeps what the client sends on its way out, such as its action bar.
+    void PollUntilClientsLeave(std::uint32_t limitMs, const std::function<void()>& step = {});
+
     /// Answers every game packet of an id.
     void On(int packetId, Responder responder);
     /// Answers one game packet of an id, ahead of what On says. Those of one id are met in order.

@@ -5,7 +5,10 @@
 #include "sample/gamedata/SampleGameData.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -51,6 +54,21 @@ protected:
         Serve(Options());
     }
 
+    /// The uploads of the action bar that the server has read.
+    std::size_t BarUploads()
+    {
+        constexpr int kClientDataUpload = 936;
+        constexpr std::int32_t kBarData = 2;
+        const std::lock_guard lock(serverLock);
+        return static_cast<std::size_t>(
+            std::ranges::count_if(server->GamePackets(), [](const sample::GamePacket& packet) {
+                std::int32_t type = -1;
+                if (packet.bytes.size() >= 8)
+                    std::memcpy(&type, packet.bytes.data() + 4, sizeof type);
+                return packet.Id() == kClientDataUpload && type == kBarData;
+            }));
+    }
+
     void OpenTheBook(int page)
     {
         const auto isOpen = [](const ScreenDump& screen) {
@@ -89,6 +107,55 @@ protected:
         platform::SleepMs(500);
     }
 };
+
+TEST_F(RestartPlay, ACtrlCThatEndsTheProgramInTheWorldKeepsTheBar)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(Options()));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBook(4));
+    Drag(kBookIconX, kBookIconY, SlotX(5), kSlotY);
+    ASSERT_TRUE(ComesToShow("placed", [](const ScreenDump& screen) {
+        return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40;
+    })) << "Fireball in slot 5";
+    ASSERT_TRUE(display.Key("k"));
+    platform::SleepMs(500);
+
+    // A terminal's Ctrl+C reaches the program and the sample server at once: the program leaves the world as a quit
+    // does, and ends, while the server, asked to stop, serves as the sample program does after that.
+    stop = true;
+    serverThread.join();
+    stop = false;
+    serverThread = std::thread([this] {
+        while (!stop) {
+            {
+                const std::lock_guard lock(serverLock);
+                server->Poll();
+                zone->Step(platform::TickMs());
+            }
+            platform::SleepMs(5);
+        }
+        const std::lock_guard lock(serverLock);
+        server->PollUntilClientsLeave(10000, [this] { zone->Step(platform::TickMs()); });
+    });
+    platform::SleepMs(200);
+    const std::size_t barsBefore = BarUploads();
+    ASSERT_EQ(kill(static_cast<pid_t>(*process), SIGINT), 0);
+    stop = true;
+    const auto code = platform::WaitForProcess(*process, kStepMs);
+    ASSERT_TRUE(code) << "the program ends";
+    EXPECT_EQ(*code, 0);
+    EXPECT_GT(BarUploads(), barsBefore) << "the bar reached the server on the program's way out";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path(), error))
+        if (entry.is_regular_file() && entry.path().filename() == "Action.bsd")
+            std::filesystem::remove(entry.path());
+
+    ASSERT_NO_FATAL_FAILURE(RestartTheServer());
+    ASSERT_NO_FATAL_FAILURE(LogInAgain());
+    const auto back = WaitForScreen(
+        "back", [](const ScreenDump& screen) { return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40; });
+    KeepPicture("interrupt-bar");
+    EXPECT_TRUE(back.Shown()) << "Fireball in slot 5 again";
+}
 
 TEST_F(RestartPlay, TheCharactersQuestRecipeTitleAndBarOutliveTheServerAndTheProgram)
 {
