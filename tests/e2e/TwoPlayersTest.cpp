@@ -1235,8 +1235,10 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
         EXPECT_GT(std::abs(moved->CentreX() - arrived->CentreX()), 10) << name << ": the bar moved with its player";
         EXPECT_TRUE(FigureInTheOpen(*went, *moved)) << name << ": the figure under the bar, stepped aside";
     };
+    // Each step aside is short: it takes the one who steps towards the other's own figure in the other's view, and a
+    // longer one, on a slow machine, carried him behind it, where his figure can't be told from the other's.
     seenMove(
-        "wren", [&](const char* name) { return Screen(name); }, secondDisplay, 1200, "a", 600);
+        "wren", [&](const char* name) { return Screen(name); }, secondDisplay, 1200, "a", 350);
     // Aria steps first to the side where Wren arrived, so that she walks on to the right of his line, clear of his
     // own figure and of the chat log at the left of his screen, and then a little towards his line.
     hold(display, "d", 800);
@@ -1244,10 +1246,11 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     ASSERT_TRUE(wrenAlone);
     const std::vector<Box> withoutAria = PlayerBars(*wrenAlone);
     seenMove(
-        "aria", [&](const char* name) { return SecondScreen(name); }, display, 2200, "a", 300);
+        "aria", [&](const char* name) { return SecondScreen(name); }, display, 2200, "a", 150);
 
     // She runs a step aside, then walks one back: the zone has her go further in the run than in the walk, in the
-    // same time, and each time her figure comes to rest on his screen where she stopped, and stays there.
+    // same time, and each time her figure comes to rest on his screen where she stopped, and stays there. The walk
+    // is long enough to move her bar by more than the few pixels its rest is allowed to waver.
     const auto ariaZ = [&] {
         const std::lock_guard lock(serverLock);
         return zone->Player().z;
@@ -1274,13 +1277,13 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     const auto beforeRun = restsOnWrensScreen("aria-before-run");
     ASSERT_TRUE(beforeRun) << "Aria at rest in Wren's view";
     const float runFrom = ariaZ();
-    hold(display, "d", 500);
+    hold(display, "d", 700);
     const float ran = std::abs(ariaZ() - runFrom);
     const auto afterRun = restsOnWrensScreen("aria-ran");
     ASSERT_TRUE(afterRun) << "Aria at rest after her run";
     ASSERT_TRUE(display.Key("KP_Multiply")) << "the walk and run key";
     const float walkFrom = ariaZ();
-    hold(display, "a", 500);
+    hold(display, "a", 700);
     const float walked = std::abs(ariaZ() - walkFrom);
     ASSERT_TRUE(display.Key("KP_Multiply"));
     const auto afterWalk = restsOnWrensScreen("aria-walked");
