@@ -59,16 +59,17 @@ public:
     {
         ZoneState& state = m_zone.State();
         for (ZoneUnit& unit : state.units) {
-            if (unit.dead && state.removeCorpseMs != 0 && !state.lootOpen &&
-                static_cast<std::int32_t>(nowMs - state.removeCorpseMs) >= 0) {
+            // Each corpse goes at its own time, and its unit comes back at its own time after that.
+            if (unit.dead && unit.removeCorpseMs != 0 && !state.lootOpen &&
+                static_cast<std::int32_t>(nowMs - unit.removeCorpseMs) >= 0) {
                 m_zone.SendZone(
                     ByteWriter().Write(std::int32_t{kDelFromPartition}).Write(0).Write(unit.worldGuid).Take());
-                state.removeCorpseMs = 0;
-                state.respawnMs = nowMs + kRespawnMs;
-                state.respawnUnit = unit.gItemId;
+                unit.removeCorpseMs = 0;
+                unit.respawnMs = nowMs + kRespawnMs;
             }
         }
-        Respawn(nowMs);
+        for (ZoneUnit& unit : state.units)
+            Respawn(unit, nowMs);
         ZoneUnit* target = m_zone.FindUnit(state.attackTarget);
         if (!target || target->dead || static_cast<std::int32_t>(nowMs - state.nextSwingMs) < 0)
             return;
@@ -97,7 +98,7 @@ public:
         if (target->hp == 0) {
             target->dead = true;
             state.attackTarget = 0;
-            state.removeCorpseMs = nowMs + state.options.corpseMs;
+            target->removeCorpseMs = nowMs + state.options.corpseMs;
             m_zone.SendZone(zone_packets::Dead(*target, player.gItemId));
             m_zone.Killed(*target);
             m_zone.SendZone(ByteWriter()
@@ -167,21 +168,19 @@ private:
     }
 
     /// The fallen unit whose corpse went is back, whole, at its home.
-    void Respawn(std::uint32_t nowMs)
+    void Respawn(ZoneUnit& unit, std::uint32_t nowMs)
     {
-        ZoneState& state = m_zone.State();
-        if (state.respawnUnit == 0 || static_cast<std::int32_t>(nowMs - state.respawnMs) < 0)
+        if (unit.respawnMs == 0 || static_cast<std::int32_t>(nowMs - unit.respawnMs) < 0)
             return;
-        ZoneUnit* unit = m_zone.FindUnit(state.respawnUnit);
-        state.respawnUnit = 0;
-        if (!unit || !unit->dead)
+        unit.respawnMs = 0;
+        if (!unit.dead)
             return;
-        unit->dead = false;
-        unit->hp = unit->maxHp;
-        unit->x = unit->homeX;
-        unit->z = unit->homeZ;
-        PlaceOnGround(*unit);
-        m_zone.SendZone(zone_packets::Spawn(*unit, false, -1));
+        unit.dead = false;
+        unit.hp = unit.maxHp;
+        unit.x = unit.homeX;
+        unit.z = unit.homeZ;
+        PlaceOnGround(unit);
+        m_zone.SendZone(zone_packets::Spawn(unit, false, -1));
     }
 
     std::vector<ByteBuffer> OnStartAttack(const GamePacket& request)

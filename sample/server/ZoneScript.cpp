@@ -292,7 +292,7 @@ void ZoneScript::FelledByCast(ZoneUnit& foe, std::vector<ByteBuffer>& replies)
     foe.dead = true;
     if (m_state.attackTarget == foe.gItemId)
         m_state.attackTarget = 0;
-    m_state.removeCorpseMs = m_state.nowMs + m_state.options.corpseMs;
+    foe.removeCorpseMs = m_state.nowMs + m_state.options.corpseMs;
     replies.push_back(zone_packets::Dead(foe, m_state.player.gItemId));
     Defer([this, fallen = foe.gItemId] {
         if (const ZoneUnit* unit = FindUnit(fallen))
@@ -322,7 +322,7 @@ void ZoneScript::ShowStrikeToPeer(const ZoneUnit& foe, std::int32_t damage, bool
     if (shown->hp > 0)
         return;
     shown->dead = true;
-    theirs.removeCorpseMs = theirs.nowMs + theirs.options.corpseMs;
+    shown->removeCorpseMs = theirs.nowMs + theirs.options.corpseMs;
     peer->SendZone(zone_packets::Dead(*shown, m_state.player.gItemId));
     if (theirs.attackTarget == shown->gItemId) {
         theirs.attackTarget = 0;

@@ -177,6 +177,9 @@ struct ZoneUnit {
     std::int32_t bite = 12;
     float homeX = 0, homeZ = 0;
     std::uint32_t nextMoveMs = 0;
+    /// When its corpse goes, once it has fallen, and when it is back after that; 0 while neither waits.
+    std::uint32_t removeCorpseMs = 0;
+    std::uint32_t respawnMs = 0;
 };
 
 class ZoneFeature;
@@ -922,10 +925,6 @@ struct ZoneState {
 
     std::int32_t attackTarget = 0;
     std::uint32_t nextSwingMs = 0;
-    std::uint32_t removeCorpseMs = 0;
-    /// When the unit whose corpse went is back, and which one it is.
-    std::uint32_t respawnMs = 0;
-    std::int32_t respawnUnit = 0;
     /// When a camp that the player asked for ends.
     std::optional<std::uint32_t> campEndsMs;
     /// The parallel zone of the meadow that the player stands in, counted from 0; and a move into another that waits

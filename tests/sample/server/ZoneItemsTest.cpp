@@ -280,15 +280,15 @@ TEST_F(ZoneItemsTest, TheCorpseStaysWhileItsLootWindowIsOpen)
     wolf.dead = true;
     AwaitPackets(2350);
     Ask(Request(2351, 8, {{4, ZoneScript::kFighterGItemId}}), {{2353, 1}});
-    state.removeCorpseMs = state.nowMs + 10;
+    wolf.removeCorpseMs = state.nowMs + 10;
     for (int turn = 0; turn < 20; ++turn)
         Step(5);
     EXPECT_TRUE(wolf.dead);
-    EXPECT_EQ(state.respawnUnit, 0) << "the corpse lies on while it is being looted";
+    EXPECT_EQ(wolf.respawnMs, 0u) << "the corpse lies on while it is being looted";
 
     Send(Request(2356, 8, {{4, ZoneScript::kFighterGItemId}}));
-    TakeTurnsUntil([&] { Step(5); }, [&] { return state.respawnUnit != 0; });
-    EXPECT_EQ(state.respawnUnit, ZoneScript::kFighterGItemId) << "closed, the corpse goes when its time is up";
+    TakeTurnsUntil([&] { Step(5); }, [&] { return wolf.respawnMs != 0; });
+    EXPECT_NE(wolf.respawnMs, 0u) << "closed, the corpse goes when its time is up";
 }
 
 /// A mage, who may not wear leather, starts in the robe and keeps the vest in the second set.

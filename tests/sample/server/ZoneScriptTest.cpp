@@ -161,6 +161,44 @@ TEST_F(ZoneScriptTest, NpcsWanderAndTheWolfFightsBackAndDies)
     EXPECT_EQ(WordAt(received[21].back(), 8), 8001);
 }
 
+TEST_F(ZoneScriptTest, TwoWolvesKilledOneAfterTheOtherEachLeaveTheirCorpseAndComeBack)
+{
+    Start();
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    received.clear();
+
+    // Both wolves fall one right after the other, each at a single blow.
+    const std::int32_t wolves[] = {ZoneScript::kFighterGItemId, ZoneScript::kFighterGItemId + 1};
+    for (const std::int32_t id : wolves) {
+        zone->FindUnit(id)->hp = 1;
+        manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, id}}));
+        AwaitPackets(428);
+        StandBy(id, 20.0f);
+        TakeTurnsUntil([&] { Step(100); }, [&] { return zone->FindUnit(id)->dead; });
+    }
+    AwaitPackets(422, 2);
+    ASSERT_EQ(received[422].size(), 2u);
+
+    // Each corpse goes, and then each wolf is back, whole, at its home.
+    const auto removed = [&](std::int32_t id) {
+        const std::int32_t guid = zone->FindUnit(id)->worldGuid;
+        return std::ranges::count_if(received[21], [&](const ByteBuffer& b) { return WordAt(b, 8) == guid; });
+    };
+    const auto spawned = [&](std::int32_t id) {
+        return std::ranges::count_if(received[20], [&](const ByteBuffer& b) { return WordAt(b, 4) == id; });
+    };
+    TakeTurnsUntil([&] { Step(100); }, [&] { return spawned(wolves[0]) > 0 && spawned(wolves[1]) > 0; });
+    for (const std::int32_t id : wolves) {
+        const sample::ZoneUnit& wolf = *zone->FindUnit(id);
+        EXPECT_EQ(removed(id), 1) << id;
+        EXPECT_EQ(spawned(id), 1) << id;
+        EXPECT_FALSE(wolf.dead) << id;
+        EXPECT_EQ(wolf.hp, wolf.maxHp) << id;
+    }
+}
+
 TEST_F(ZoneScriptTest, EveryGreyWolfComesAsAFoeAndTheRoamingOneStandsOnceStruck)
 {
     Start();

@@ -148,7 +148,7 @@ TEST_F(ZoneSkillsTest, AWolfKilledByAFireballLiesAsLongAsOneKilledByBlows)
     AwaitPackets(605);
     const sample::ZoneState& state = zone->State();
     ASSERT_TRUE(Unit(kWolf).dead);
-    const auto left = static_cast<std::int32_t>(state.removeCorpseMs - state.nowMs);
+    const auto left = static_cast<std::int32_t>(Unit(kWolf).removeCorpseMs - state.nowMs);
     EXPECT_GT(left, static_cast<std::int32_t>(state.options.corpseMs) - 1000);
     EXPECT_LE(left, static_cast<std::int32_t>(state.options.corpseMs));
 }

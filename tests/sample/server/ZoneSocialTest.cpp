@@ -1684,7 +1684,7 @@ TEST_F(ZoneTwoPlayersTest, TheTwoFightTheWolfTogetherAndRollForItsLootInTheirPar
     const sample::ZoneUnit& theirWolf = *peer->FindUnit(ZoneScript::kFighterGItemId);
     EXPECT_TRUE(theirWolf.dead);
     EXPECT_EQ(theirWolf.hp, 0);
-    EXPECT_NE(theirs.removeCorpseMs, 0u);
+    EXPECT_NE(theirWolf.removeCorpseMs, 0u);
 
     // Its fang and charm go to both members to roll for, under the rule that the party was formed with.
     AwaitPackets(815, 2);
