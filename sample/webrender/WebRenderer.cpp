@@ -283,6 +283,7 @@ private:
     bool WatchClientProcess();
     void MakeRoomForPictures();
     void Quit(const char* why);
+    void QuitOnPipeError();
 
     void ReadMessages();
     void Handle(const ClientMessage& message);
@@ -686,6 +687,12 @@ int Renderer::Run()
     return m_exitCode;
 }
 
+// A client that goes while a message is on its way shows as a reset or a broken pipe rather than as the pipe's end.
+void Renderer::QuitOnPipeError()
+{
+    Quit(errno == EPIPE || errno == ECONNRESET ? "the client closed the pipe" : "the pipe broke");
+}
+
 void Renderer::ReadMessages()
 {
     for (;;) {
@@ -693,7 +700,7 @@ void Renderer::ReadMessages()
         if (size < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 return;
-            Quit("the pipe broke");
+            QuitOnPipeError();
             return;
         }
         ByteBuffer message(static_cast<std::size_t>(size));
@@ -701,7 +708,7 @@ void Renderer::ReadMessages()
         if (got < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 return;
-            Quit("the pipe broke");
+            QuitOnPipeError();
             return;
         }
         if (size == 0) {
@@ -756,7 +763,7 @@ void Renderer::Flush()
                 m_awaitingReceipt = false;
         } else if (sent < 0) {
             m_outgoing.clear();
-            Quit("the pipe broke");
+            QuitOnPipeError();
             return;
         }
         m_outgoing.pop_front();
