@@ -136,22 +136,8 @@ TEST_F(ZoneCraftTest, TheSmithAndTheRuneExchangerSayWhatTheyDoAndTheirOptionsOpe
          PG_Item_LtoC_OpenFusionStoneTrade::kPGId,
          {"I would exchange gear for a rune", "I would trade for fusion stones", "Farewell"}},
     };
-    for (const Case& talk : cases) {
-        received.clear();
-        Ask(Request(565, 8, {{4, talk.npc}}), {{566, 1}, {568, 1}});
-        // 566 {npc, no quest list, the options, the text's size}, its text, then each option: icon 0, size, text.
-        const ByteBuffer& dialog = received[566][0];
-        EXPECT_EQ(WordAt(dialog, 4), talk.npc);
-        ASSERT_EQ(WordAt(dialog, 12), static_cast<std::int32_t>(talk.options.size())) << talk.npc;
-        const auto textSize = static_cast<std::size_t>(WordAt(dialog, 16));
-        EXPECT_GT(std::string(reinterpret_cast<const char*>(dialog.data()) + 20).size(), 20u) << "words of their own";
-        std::size_t at = 20 + textSize;
-        for (const std::string& option : talk.options) {
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(dialog.data()) + at + 8), option);
-            at += 8 + static_cast<std::size_t>(WordAt(dialog, at + 4));
-        }
-        Ask(Request(567, 8, {{4, talk.option}}), {{talk.opens, 1}});
-    }
+    for (const Case& talk : cases)
+        TalkOpens(talk.npc, talk.options, talk.option, talk.opens);
 }
 
 TEST_F(ZoneCraftTest, TheRuneWindowsExchangeFuseClearAndDraw)

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 /// The zone's servers with a client that logs in and enters the world, for the tests of the zone's features.
 namespace zone_test {
@@ -151,6 +153,26 @@ protected:
             std::memcpy(move.data() + offset, &value, 4);
         Send(move);
         TakeTurnsUntil([&] { Step(); }, [&] { return std::abs(zone->Player().x - x) < 0.01f; });
+    }
+
+    /// Talks to an NPC: its speak frame has words of its own and exactly these options, and choosing the one at
+    /// `option` opens the window whose packet is `opens`.
+    void TalkOpens(std::int32_t npc, const std::vector<std::string>& options, std::int32_t option, int opens)
+    {
+        received.clear();
+        Ask(Request(565, 8, {{4, npc}}), {{566, 1}, {568, 1}});
+        // 566 {npc, no quest list, the options, the text's size}, its text, then each option: icon 0, size, text.
+        const ByteBuffer& dialog = received[566][0];
+        EXPECT_EQ(WordAt(dialog, 4), npc);
+        ASSERT_EQ(WordAt(dialog, 12), static_cast<std::int32_t>(options.size())) << npc;
+        const auto textSize = static_cast<std::size_t>(WordAt(dialog, 16));
+        EXPECT_GT(std::string(reinterpret_cast<const char*>(dialog.data()) + 20).size(), 20u) << "words of their own";
+        std::size_t at = 20 + textSize;
+        for (const std::string& text : options) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(dialog.data()) + at + 8), text);
+            at += 8 + static_cast<std::size_t>(WordAt(dialog, at + 4));
+        }
+        Ask(Request(567, 8, {{4, option}}), {{opens, 1}});
     }
 
     void LogIn(std::string_view password = "pw")
