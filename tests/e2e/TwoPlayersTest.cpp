@@ -602,6 +602,16 @@ protected:
     /// The other player's figure in the open under its bar: its warm colours right under the bar, from the head down
     /// to the body, where the world shows and outside the viewer's own figure, which the camera keeps in the middle
     /// of the screen. A head that alone shows over the chat log, or a figure behind the viewer's own, is not enough.
+    /// Holds a key down on a display for a while with the pointer in the view's middle, then lets the move settle.
+    static void Hold(const VirtualDisplay& keys, const char* key, std::uint32_t ms)
+    {
+        keys.MoveMouse(kLeft + 512, kTop + 200);
+        keys.KeyDown(key);
+        platform::SleepMs(ms);
+        keys.KeyUp(key);
+        platform::SleepMs(1500);
+    }
+
     static std::optional<Box> FigureInTheOpen(const ScreenDump& screen, const Box& bar)
     {
         std::optional<Box> box;
@@ -1206,13 +1216,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     // Wren walks towards the lake and comes into Aria's view, then steps sideways towards her: his bar moves on her
     // screen with him. Then Aria walks on past him into the water, in his view, and steps aside towards his line,
     // swimming.
-    const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
-        keys.MoveMouse(kLeft + 512, kTop + 200);
-        keys.KeyDown(key);
-        platform::SleepMs(ms);
-        keys.KeyUp(key);
-        platform::SleepMs(1500);
-    };
+    const auto hold = &TwoPlayers::Hold;
     const auto seenMove = [&](const char* name, const std::function<std::optional<ScreenDump>(const char*)>& look,
                               const VirtualDisplay& keys, std::uint32_t forwardMs, const char* side,
                               std::uint32_t sideMs) {
@@ -1505,13 +1509,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
 
     // Wren steps ahead and aside, and Aria walks on towards the lake into the middle of his view. Her bar there names
     // her, and below her name her guild and her title.
-    const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
-        keys.MoveMouse(kLeft + 512, kTop + 200);
-        keys.KeyDown(key);
-        platform::SleepMs(ms);
-        keys.KeyUp(key);
-        platform::SleepMs(1500);
-    };
+    const auto hold = &TwoPlayers::Hold;
     hold(secondDisplay, "w", 1200);
     hold(secondDisplay, "a", 600);
     const auto alone = SecondScreen("wren-alone");
@@ -2011,13 +2009,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
     const std::int32_t aria = ZoneScript::kPlayerGItemId;
 
     // Aria walks on towards the lake, into Wren's view: her bar shows on his screen.
-    const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
-        keys.MoveMouse(kLeft + 512, kTop + 200);
-        keys.KeyDown(key);
-        platform::SleepMs(ms);
-        keys.KeyUp(key);
-        platform::SleepMs(1500);
-    };
+    const auto hold = &TwoPlayers::Hold;
     // Wren steps ahead and aside first, as in the play of their moves, so that she walks into the middle of his view.
     hold(secondDisplay, "w", 1200);
     hold(secondDisplay, "a", 600);
@@ -2413,13 +2405,7 @@ TEST_F(TwoPlayers, AMailAsksWrenForGoldOnDeliveryWhichHePaysAndAriaTakes)
 TEST_F(TwoPlayers, EachSeesTheOtherTurnInPlaceAndDrawsItWhereItStandsAfterARunAJumpAndAStepAside)
 {
     ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
-    const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
-        keys.MoveMouse(kLeft + 512, kTop + 200);
-        keys.KeyDown(key);
-        platform::SleepMs(ms);
-        keys.KeyUp(key);
-        platform::SleepMs(1500);
-    };
+    const auto hold = &TwoPlayers::Hold;
     hold(secondDisplay, "w", 1200);
     hold(secondDisplay, "a", 600);
     const auto alone = SecondScreen("wren-alone");
