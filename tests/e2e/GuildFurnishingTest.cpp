@@ -116,17 +116,19 @@ int TakeChecked(const ScreenDump& screen)
     return CountIn(screen, kTakeLeft, kTakeTop, kTakeLeft + 16, kTakeTop + 16, kCheckedColor, 12);
 }
 
-/// The Pine Table's tan top in the world, left of the windows: nothing else in the house is of its colour.
+/// The Pine Table's brown where it stands in the world, a step ahead of the player: its top and legs show on either
+/// side of her figure, below the windows. Her hair and skin add a steady count of their own.
 int TablePixels(const ScreenDump& screen)
 {
+    constexpr Box kAheadOfPlayer{400, 420, 620, 580};
     int count = 0;
-    for (int y = 60; y < kActionBarTop - 4; ++y)
-        for (int x = 0; x < kSideLeft - 4; ++x) {
+    for (int y = kAheadOfPlayer.top; y < kAheadOfPlayer.bottom; ++y)
+        for (int x = kAheadOfPlayer.left; x < kAheadOfPlayer.right; ++x) {
             const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
             const int r = static_cast<int>(rgb >> 16 & 0xFF);
             const int g = static_cast<int>(rgb >> 8 & 0xFF);
             const int b = static_cast<int>(rgb & 0xFF);
-            count += r > 120 && r - g > 25 && r - g < 70 && g - b > 35 && b < 120 ? 1 : 0;
+            count += r > 60 && r * 10 > g * 13 && r * 10 < g * 19 && g * 10 > b * 12 && g * 10 < b * 20 ? 1 : 0;
         }
     return count;
 }
@@ -276,9 +278,10 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
         << "a step ahead of the player";
     const float setAngle = FloatAt(set, 40);
     const auto standing = WaitForScreen(
-        "the table stands", [&](const ScreenDump& screen) { return TablePixels(screen) > tableBefore + 150; });
+        "the table stands", [&](const ScreenDump& screen) { return TablePixels(screen) > tableBefore + 1500; });
     KeepPicture("guildhouse-table-set");
-    ASSERT_TRUE(standing.has_value()) << "the table in the world: " << tableBefore << " before" << Log();
+    ASSERT_TRUE(standing.Shown()) << "the table in the world: " << tableBefore << " before, "
+                                  << (standing.has_value() ? TablePixels(*standing) : -1) << " set" << Log();
 
     // Turn left turns it an eighth of a turn where it stands.
     ASSERT_TRUE(takeUp(1)) << "the table chosen" << Log();
@@ -298,7 +301,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     ASSERT_TRUE(PressUntilHeard(kBackX, kSecondButtonsY, kSendBack, 0)) << "Send back";
     EXPECT_EQ(Sent(kSendBack), std::vector<ByteBuffer>{Words({kSendBack, 1})});
     const auto sentBack = WaitForScreen("sent back", [&](const ScreenDump& screen) {
-        return RowText(screen, 4) > tableRow - 10 && TablePixels(screen) < tableBefore + 50;
+        return RowText(screen, 4) > tableRow - 10 && TablePixels(screen) < tableBefore + 500;
     });
     ASSERT_TRUE(sentBack.Shown()) << "the table in the storage and out of the world" << Log();
     KeepPicture("guildhouse-table-back");
@@ -325,7 +328,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
         return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) > 20000 &&
                !bagPlaceEmpty(screen, kBunkPlace) && bagPlaceEmpty(screen, kBackPlace);
     });
-    if (!bag.has_value())
+    if (!bag.Shown())
         KeepPicture("guildhouse-no-bag");
     ASSERT_TRUE(bag.Shown()) << "the bag with the bunk" << Log();
     KeepPicture("guildhouse-bag");
@@ -343,7 +346,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     const auto placed = WaitForScreen("the bunk in the house", [&](const ScreenDump& screen) {
         return RowText(screen, 2) > thirdRow + 30 && bagPlaceEmpty(screen, kBunkPlace);
     });
-    if (!placed.has_value())
+    if (!placed.Shown())
         KeepPicture("guildhouse-bunk-not-placed");
     ASSERT_TRUE(placed.Shown()) << "the third place lists the bunk, the bag's place is empty" << Log();
     KeepPicture("guildhouse-bunk-placed");
