@@ -188,7 +188,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     display.MoveMouse(kLeft + 512, kTop + 500);
     ASSERT_TRUE(display.Key("h"));
     const auto panel = WaitForScreen("panel", [](const ScreenDump& screen) { return PanelPixels(screen) > 25000; });
-    ASSERT_TRUE(panel.has_value()) << Log();
+    ASSERT_TRUE(panel.Shown()) << Log();
     const ScreenDump meadowView = *panel;
     // Alone, the player has no party to bring: "Join with my party" stands disabled, grey.
     const auto joinTeamDisabled = [](const ScreenDump& screen) {
@@ -231,7 +231,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
                CountIn(screen, kWorldLeft, kWorldTop + 30, kWorldLeft + 280, kWorldTop + 54, kGoldText, 40) > 40 &&
                CountIn(screen, kWorldLeft, kWorldTop + 86, kWorldLeft + 280, kWorldTop + 104, 0xFFFFFF, 40) > 60;
     });
-    ASSERT_TRUE(world.has_value());
+    ASSERT_TRUE(world.Shown());
     EXPECT_GT(CountIn(*world, kWorldLeft, kWorldTop + 30, kWorldLeft + 280, kWorldTop + 54, kGoldText, 40), 40)
         << "the influence line";
     EXPECT_GT(CountIn(*world, kWorldLeft, kWorldTop + 30, kWorldLeft + 280, kWorldTop + 120, 0xFFFFFF, 40),
@@ -250,7 +250,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     const auto counting = WaitForScreen("queue-line", [&](const ScreenDump& screen) {
         return TextAround(screen, 512, kQueueY, 120, 8) > queueLineBefore + 60;
     });
-    ASSERT_TRUE(counting.has_value());
+    ASSERT_TRUE(counting.Shown());
     EXPECT_GT(TextAround(*counting, 512, kQueueY, 120, 8), queueLineBefore + 60) << "the queue's counts and times";
     KeepPicture("battleground-queued");
     const auto joins = SentPackets(PG_BattleGround_CtoL_Join::kPGId);
@@ -277,7 +277,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         return CountIn(screen, kOptionLeft, kOptionTop, kOptionLeft + 90, kOptionTop + 22, kFlashGold, 30);
     };
     const auto flashing = WaitForScreen("flashing", [&](const ScreenDump& screen) { return flashGold(screen) > 15; });
-    ASSERT_TRUE(flashing.has_value());
+    ASSERT_TRUE(flashing.Shown());
     EXPECT_GT(flashGold(*flashing), 15) << "the button's label flashes gold";
     EXPECT_EQ(CountOf(PG_BattleGround_CtoL_Enter::kPGId), 0u) << "set aside, not entered";
     EXPECT_EQ(CountOf(PG_BattleGround_CtoL_CancelEnter::kPGId), 0u) << "alone, the invitation still stands";
@@ -331,7 +331,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     // Alda's frame in the battleground party names her, from the member sprite that came with the party.
     const auto named =
         WaitForScreen("arena-party", [](const ScreenDump& screen) { return PartyNamePixels(screen) > 15; });
-    ASSERT_TRUE(named.has_value());
+    ASSERT_TRUE(named.Shown());
     EXPECT_GT(PartyNamePixels(*named), 15) << "Alda's name in her battleground party frame";
     // "/p" talks to the battleground's party, whose lines the arena carries (840): the chat shows the line and
     // Alda's answer as the battleground's.
@@ -365,7 +365,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     }
     const auto arenaView = WaitForScreen(
         "arena-view", [&meadowView](const ScreenDump& screen) { return ViewChanged(meadowView, screen) > 30000; });
-    ASSERT_TRUE(arenaView.has_value());
+    ASSERT_TRUE(arenaView.Shown());
     EXPECT_GT(ViewChanged(meadowView, *arenaView), 30000) << "the arena's ground, not the meadow's";
     KeepPicture("battleground-arena");
     // The arena tells the teams' scores, three to one, and the panel shows them under its name.
@@ -393,7 +393,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(strayed) << "the player in the lake";
     const auto warned =
         WaitForScreen("lake-warning", [&](const ScreenDump& screen) { return warningText(screen) > 80; });
-    ASSERT_TRUE(warned.has_value()) << "the warning below the banner" << Log();
+    ASSERT_TRUE(warned.Shown()) << "the warning below the banner" << Log();
     KeepPicture("battleground-lake-warning");
     ASSERT_TRUE(display.KeyDown("s"));
     const bool ashore = WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -432,7 +432,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     KeepPicture("battleground-scores");
     Press(kKillsHeadX, kHeadY);
     const auto sorted = WaitForScreen("by-kills", [](const ScreenDump& screen) { return OwnRow(screen) == 0; });
-    ASSERT_TRUE(sorted.has_value());
+    ASSERT_TRUE(sorted.Shown());
     EXPECT_EQ(OwnRow(*sorted), 0) << "the most kills first";
     EXPECT_GT(ScoreRowPixels(*sorted, 1, kFoeColor), 30) << "Corvin's five kills next";
 
@@ -442,7 +442,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         return OwnRow(screen) == -1 && ScoreRowPixels(screen, 2, kFoeColor) < 5 &&
                ScoreRowPixels(screen, 0, kFoeColor) > 30 && ScoreRowPixels(screen, 1, kFoeColor) > 30;
     });
-    ASSERT_TRUE(teamTwo.has_value());
+    ASSERT_TRUE(teamTwo.Shown());
     EXPECT_EQ(OwnRow(*teamTwo), -1) << "the player is of team 1";
     EXPECT_LT(ScoreRowPixels(*teamTwo, 2, kFriendColor), 5) << "no third row";
     KeepPicture("battleground-team-two");
@@ -458,7 +458,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         return CountIn(screen, kScoreLeft + 200, kScoreTop + 2, kScoreLeft + 380, kScoreTop + 26, 0xFFD94D, 40) >
                winnerBefore + 10;
     });
-    ASSERT_TRUE(ended.has_value());
+    ASSERT_TRUE(ended.Shown());
     EXPECT_GT(CountIn(*ended, kScoreLeft + 200, kScoreTop + 2, kScoreLeft + 380, kScoreTop + 26, 0xFFD94D, 40),
               winnerBefore + 10)
         << "the winner's line";
@@ -466,7 +466,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     const auto over = WaitForScreen("over", [&](const ScreenDump& screen) {
         return TextAround(screen, 512, kStatusY, 125, 8) > statusBefore + statusBefore / 2;
     });
-    ASSERT_TRUE(over.has_value());
+    ASSERT_TRUE(over.Shown());
     EXPECT_GT(TextAround(*over, 512, kStatusY, 125, 8), statusBefore + statusBefore / 2) << statusBefore;
     KeepPicture("battleground-ended");
 
@@ -497,7 +497,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     const auto record = WaitForScreen("arena-record", [&](const ScreenDump& screen) {
         return RecordPixels(screen) > 20000 && pairsLine(screen) > 60;
     });
-    ASSERT_TRUE(record.has_value());
+    ASSERT_TRUE(record.Shown());
     EXPECT_GT(pairsLine(*record), 60) << "the pairs' match";
     EXPECT_GT(CountIn(*record, kRecordLeft, kRecordTop + 170, kRecordLeft + 300, kRecordTop + 194, kGoldText, 40), 40)
         << "the career line";
@@ -511,7 +511,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     const auto namesShown = WaitForScreen("arena-detail", [](const ScreenDump& screen) {
         return DetailPixels(screen) > 20000 && MemberText(screen) > 100;
     });
-    ASSERT_TRUE(namesShown.has_value());
+    ASSERT_TRUE(namesShown.Shown());
     EXPECT_GT(MemberText(*namesShown), 100) << "the team's members";
     KeepPicture("battleground-arena-detail");
     // The switch shows all seasons instead of the week.
@@ -520,7 +520,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         return Changed(*namesShown, screen, kRecordLeft + 10, kDetailRecordY - 8, kRecordLeft + 290,
                        kDetailRecordY + 8) > 40;
     });
-    ASSERT_TRUE(seasons.has_value());
+    ASSERT_TRUE(seasons.Shown());
     EXPECT_GT(
         Changed(*namesShown, *seasons, kRecordLeft + 10, kDetailRecordY - 8, kRecordLeft + 290, kDetailRecordY + 8), 40)
         << "the record line of all seasons";
@@ -548,7 +548,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     const auto back = WaitForScreen("meadow", [](const ScreenDump& screen) {
         return ScoreWindowPixels(screen) < 20000 && PanelPixels(screen) > 25000;
     });
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back.Shown());
     EXPECT_LT(ScoreWindowPixels(*back), 20000) << "the score window is gone";
     KeepPicture("battleground-left");
     const std::ptrdiff_t asked = CountOf(PG_BattleGround_CtoL_StatusRequest::kPGId);
@@ -576,13 +576,13 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     EXPECT_EQ(WordOf(SentPackets(PG_BattleGround_CtoL_Enter::kPGId)[1].bytes, 4), 350);
     const auto racing = WaitForScreen(
         "racing", [](const ScreenDump& screen) { return RacePixels(screen) > 15000 && RaceRowGold(screen, 1) > 20; });
-    ASSERT_TRUE(racing.has_value());
+    ASSERT_TRUE(racing.Shown());
     EXPECT_GT(RaceRowGold(*racing, 1), 20) << "the player second behind Alda";
     KeepPicture("battleground-race");
     const auto finished = WaitForScreen("finished", [&](const ScreenDump& screen) {
         return RaceRowGold(screen, 0) > 20 && RaceResultText(screen) > RaceResultText(*racing) + 40;
     });
-    ASSERT_TRUE(finished.has_value());
+    ASSERT_TRUE(finished.Shown());
     EXPECT_GT(RaceRowGold(*finished, 0), 20) << "the player first at the finish";
     EXPECT_GT(RaceResultText(*finished), RaceResultText(*racing) + 40) << "the finish's line";
     KeepPicture("battleground-race-finished");

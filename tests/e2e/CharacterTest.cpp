@@ -269,7 +269,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
         return CountIn(screen, kEditState.left, kEditState.top, kEditState.right, kEditState.bottom, kGoldTextColor,
                        50) < 5;
     });
-    ASSERT_TRUE(savedScreen.has_value()) << "the edit no longer shows as unsaved";
+    ASSERT_TRUE(savedScreen.Shown()) << "the edit no longer shows as unsaved";
     // The zone dresses the player's figure in the world in the saved page.
     const auto worldDressed = WaitForScreen(
         "world dressed", [&](const ScreenDump& screen) { return clothIn(screen, kWorldFigure) > bareInWorld + 300; });
@@ -455,7 +455,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
         return CountIn(screen, kPartnerRowX - 100, kPartnerRowY - 9, kPartnerRowX + 100, kPartnerRowY + 9,
                        kButtonTextColor, 30) > 20;
     });
-    ASSERT_TRUE(listed.has_value()) << "the fox is listed";
+    ASSERT_TRUE(listed.Shown()) << "the fox is listed";
     EXPECT_EQ(Looks().partners1, std::vector<std::int32_t>{id::kFoxPartner});
     KeepPicture("character-partners");
 
@@ -468,7 +468,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     })) << "the fox stands in the world";
     const auto called = WaitForScreen(
         "partner-called", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > linesBeforeCall + 30; });
-    ASSERT_TRUE(called.has_value());
+    ASSERT_TRUE(called.Shown());
     EXPECT_GT(SystemTextPixels(*called), linesBeforeCall + 30) << "the call's line in the chat";
     KeepPicture("partner-called");
 

@@ -118,7 +118,7 @@ TEST_F(DeathPlay, GreymawKillsACarelessPlayerWhoRisesByAldasHandAndThenAtTheVill
     if (HasFatalFailure())
         return;
     const auto dead = WaitForScreen("dead", [](const ScreenDump& screen) { return DeathTitlePixels(screen) > 40; });
-    ASSERT_TRUE(dead.has_value()) << Log();
+    ASSERT_TRUE(dead.Shown()) << Log();
     EXPECT_GT(DeathTitlePixels(*dead), 40) << "\"You have died.\"";
     EXPECT_GT(CountIn(*dead, kDeathLeft, kDeathTop, kDeathRight, kDeathBottom, kPanelColor, 12), 20000)
         << "the dialog's panel";
@@ -127,7 +127,7 @@ TEST_F(DeathPlay, GreymawKillsACarelessPlayerWhoRisesByAldasHandAndThenAtTheVill
     // Alda offers to raise the player where it fell; Accept asks for that, and the player stands with half its health.
     const auto offered =
         WaitForScreen("offered", [](const ScreenDump& screen) { return OfferPanelPixels(screen) > 20000; });
-    ASSERT_TRUE(offered.has_value()) << Log();
+    ASSERT_TRUE(offered.Shown()) << Log();
     KeepPicture("death-offer");
     ASSERT_TRUE(ClickUntilServer(kAcceptX, kAcceptY, 1,
                                  [](const sample::ScriptedServer& received, const ZoneScript&) {
@@ -146,7 +146,7 @@ TEST_F(DeathPlay, GreymawKillsACarelessPlayerWhoRisesByAldasHandAndThenAtTheVill
     const auto standing = WaitForScreen("risen", [](const ScreenDump& screen) {
         return DeathTitlePixels(screen) < 5 && OfferPanelPixels(screen) < 2000;
     });
-    ASSERT_TRUE(standing.has_value());
+    ASSERT_TRUE(standing.Shown());
     EXPECT_LT(DeathTitlePixels(*standing), 5) << "the death dialog has gone";
     EXPECT_LT(OfferPanelPixels(*standing), 2000) << "and so has the offer";
 
@@ -154,7 +154,7 @@ TEST_F(DeathPlay, GreymawKillsACarelessPlayerWhoRisesByAldasHandAndThenAtTheVill
     FightGreymawToTheDeath();
     const auto again =
         WaitForScreen("dead-again", [](const ScreenDump& screen) { return DeathTitlePixels(screen) > 40; });
-    ASSERT_TRUE(again.has_value());
+    ASSERT_TRUE(again.Shown());
     KeepPicture("death");
     ASSERT_TRUE(ClickUntilServer(
         kVillageX, kVillageY, 1,
@@ -170,7 +170,7 @@ TEST_F(DeathPlay, GreymawKillsACarelessPlayerWhoRisesByAldasHandAndThenAtTheVill
         return greymaw != units.end() && std::hypot(player.x - greymaw->x, player.z - greymaw->z) > 100.0f;
     })) << "back at the village";
     const auto home = WaitForScreen("home", [](const ScreenDump& screen) { return DeathTitlePixels(screen) < 5; });
-    ASSERT_TRUE(home.has_value());
+    ASSERT_TRUE(home.Shown());
     EXPECT_LT(DeathTitlePixels(*home), 5) << "the death dialog has gone";
 }
 

@@ -268,7 +268,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
         return CountIn(screen, kSecondRowX - 130, kSecondRowY - 18, kSecondRowX + 130, kSecondRowY, kNameColor, 40) >
                30;
     });
-    ASSERT_TRUE(select.has_value()) << Log();
+    ASSERT_TRUE(select.Shown()) << Log();
     ClickAt(kSecondRowX, kSecondRowY);
     ASSERT_TRUE(PressUntilHeard(kDeleteX, kDeleteY, kDelete, 0)) << Log();
     ASSERT_TRUE(WaitForDialog("delete")) << "the second password asked for the deletion" << Log();
@@ -287,7 +287,7 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
     const auto deleting = WaitForScreen("deleting", [](const ScreenDump& screen) {
         return CountIn(screen, kSecondRowX - 120, kSecondRowY, kSecondRowX + 120, kSecondRowY + 20, 0xFF6060, 40) > 20;
     });
-    ASSERT_TRUE(deleting.has_value()) << Log();
+    ASSERT_TRUE(deleting.Shown()) << Log();
     KeepPicture("deleting");
 }
 
@@ -513,7 +513,7 @@ TEST_F(LoginPlay, ADoubleClickOnARealmPlaysThere)
         return CountIn(screen, kRealmLeft + 20, kRealmRowY[1] - 18, kRealmLeft + 200, kRealmRowY[1] - 2, kNameColor,
                        40) > 30;
     });
-    ASSERT_TRUE(listed.has_value()) << Log();
+    ASSERT_TRUE(listed.Shown()) << Log();
     ASSERT_TRUE(SwitchLogins().empty());
     const std::uint32_t begun = platform::TickMs();
     while (SwitchLogins().empty() && platform::TickMs() - begun < kStepMs) {
