@@ -139,9 +139,11 @@ constexpr std::size_t kVoiceAccountTail = 2;
 constexpr std::string_view kVoiceAccountPrefix = "voice.";
 /// The account file: its tag and version, then the next key, the characters and the stored interface data.
 constexpr std::uint32_t kAccountFileTag = 0x43534141;
-/// The second version adds each character's progress after the interface data; a file of the first is still read.
-constexpr std::int32_t kAccountFileVersion = 2;
+/// The second version adds each character's progress after the interface data, the third each character's mailbox
+/// after that; files of the first two are still read.
+constexpr std::int32_t kAccountFileVersion = 3;
 constexpr std::int32_t kFirstAccountFileVersion = 1;
+constexpr std::int32_t kProgressFileVersion = 2;
 /// The progress record of a character: its version, then the quest log, the quests handed in, the newcomer's guide's
 /// tips, the recipes known, and the titles with the one worn.
 constexpr std::int32_t kProgressVersion = 1;
@@ -196,6 +198,7 @@ public:
         if (state.options.loginChoices)
             AddChoiceCharacters();
         UpdateCharacterCounts();
+        m_keptMail = WriteMailboxes();
 
         m_zone.Server().OnEntered([this] { OnEntered(); });
         m_zone.On(kCharacterListRequest, [this](const GamePacket&) {
@@ -224,6 +227,7 @@ public:
 
     void StepAtLogin(std::uint32_t nowMs) override
     {
+        KeepMail();
         ZoneQueue& queue = m_zone.State().queue;
         if (!queue.waitingKey || static_cast<std::int32_t>(nowMs - queue.nextMs) < 0)
             return;
@@ -238,8 +242,17 @@ public:
     }
 
     /// The character's progress is kept as soon as it changes, so that a server that is stopped keeps it too.
-    void Step(std::uint32_t /*nowMs*/) override { KeepProgress(); }
-    void OnLeft() override { KeepProgress(); }
+    /// A mailbox is kept as soon as it changes too, also when the mail came while the character was away.
+    void Step(std::uint32_t /*nowMs*/) override
+    {
+        KeepProgress();
+        KeepMail();
+    }
+    void OnLeft() override
+    {
+        KeepProgress();
+        KeepMail();
+    }
 
     void FillRole(RoleBaseBlock& base, PlayerStore& store) override
     {
@@ -622,7 +635,7 @@ private:
         if (in.Read<std::uint32_t>() != kAccountFileTag)
             return false;
         const auto version = in.Read<std::int32_t>();
-        if (version != kAccountFileVersion && version != kFirstAccountFileVersion)
+        if (version != kAccountFileVersion && version != kProgressFileVersion && version != kFirstAccountFileVersion)
             return false;
         const auto nextKey = in.Read<std::int32_t>();
         std::vector<ZoneScript::Character> characters(in.Read<std::uint32_t>());
@@ -652,12 +665,17 @@ private:
             const ByteView record = in.Bytes(in.Read<std::uint32_t>());
             progress[key].assign(record.begin(), record.end());
         }
+        std::map<std::int32_t, ZoneMailbox> mailboxes;
+        if (version == kAccountFileVersion && !ReadMailboxes(in, mailboxes))
+            return false;
         if (!in.Ok() || in.Remaining() != 0)
             return false;
         state.nextKey = std::max(nextKey, state.nextKey);
         state.characters = std::move(characters);
         state.clientData = std::move(clientData);
         m_progress = std::move(progress);
+        state.otherMailboxes = std::move(mailboxes);
+        state.mailboxKey = 0;
         return true;
     }
 
@@ -689,6 +707,7 @@ private:
         for (const auto& [key, record] : m_progress)
             if (kept(key))
                 out.Write(key).Write(static_cast<std::uint32_t>(record.size())).Bytes(record);
+        out.Bytes(WriteMailboxes());
         if (!platform::ReplaceFile(state.options.accountFile, out.View()))
             std::fprintf(stderr, "The sample server could not keep the account in %s.\n",
                          state.options.accountFile.c_str());
@@ -764,6 +783,72 @@ private:
         kept = std::move(record);
         if (!m_choices.contains(state.currentKey))
             SaveAccount();
+    }
+
+    /// The kept characters' mailboxes, the one of the character in the world among them: each with its key, its next
+    /// mail's id, whether the mails of the start were put in and whether mail came while it was away, then its mails,
+    /// each with its id, record and text. What the character sent is not kept.
+    ByteBuffer WriteMailboxes() const
+    {
+        const ZoneState& state = m_zone.State();
+        std::vector<std::pair<std::int32_t, const ZoneMailbox*>> boxes;
+        if (state.mailboxKey != 0)
+            boxes.emplace_back(state.mailboxKey, &state.mailbox);
+        for (const auto& [key, mailbox] : state.otherMailboxes)
+            boxes.emplace_back(key, &mailbox);
+        std::erase_if(boxes, [this](const auto& box) { return m_choices.contains(box.first); });
+        ByteWriter out;
+        out.Write(static_cast<std::uint32_t>(boxes.size()));
+        for (const auto& [key, mailbox] : boxes) {
+            out.Write(key).Write(mailbox->nextId);
+            out.Write(static_cast<std::uint8_t>(mailbox->given))
+                .Write(static_cast<std::uint8_t>(mailbox->cameWhileAway));
+            out.Write(static_cast<std::uint32_t>(mailbox->mails.size()));
+            for (const ZoneMail& mail : mailbox->mails)
+                out.Write(mail.id)
+                    .Write(mail.record)
+                    .Write(static_cast<std::uint32_t>(mail.text.size()))
+                    .Bytes(AsBytes(mail.text));
+        }
+        return out.Take();
+    }
+
+    /// Reads what WriteMailboxes wrote; false when it is not whole.
+    static bool ReadMailboxes(ByteReader& in, std::map<std::int32_t, ZoneMailbox>& mailboxes)
+    {
+        const auto count = in.Read<std::uint32_t>();
+        if (!in.Expect(count, 14))
+            return false;
+        for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
+            const auto key = in.Read<std::int32_t>();
+            ZoneMailbox mailbox;
+            mailbox.nextId = in.Read<std::int32_t>();
+            mailbox.given = in.Read<std::uint8_t>() != 0;
+            mailbox.cameWhileAway = in.Read<std::uint8_t>() != 0;
+            const auto mails = in.Read<std::uint32_t>();
+            if (!in.Expect(mails, 8 + sizeof(MailRecord)))
+                return false;
+            for (std::uint32_t m = 0; m < mails && in.Ok(); ++m) {
+                ZoneMail& mail = mailbox.mails.emplace_back();
+                mail.id = in.Read<std::int32_t>();
+                mail.record = in.Read<MailRecord>();
+                mail.text = std::string(AsText(in.Bytes(in.Read<std::uint32_t>())));
+            }
+            mailboxes[key] = std::move(mailbox);
+        }
+        return in.Ok();
+    }
+
+    /// Keeps the mailboxes in the account file when one has changed since they were last kept.
+    void KeepMail()
+    {
+        if (m_zone.State().options.accountFile.empty())
+            return;
+        ByteBuffer mail = WriteMailboxes();
+        if (mail == m_keptMail)
+            return;
+        m_keptMail = std::move(mail);
+        SaveAccount();
     }
 
     /// The settings record that a new account starts with: the interface's defaults, with its data kept on the
@@ -916,9 +1001,16 @@ private:
     std::set<std::int32_t> m_choices;
     /// Each character's progress as its last record has it, by key; the account file keeps them.
     std::map<std::int32_t, ByteBuffer> m_progress;
+    /// The mailboxes as the account file last kept them.
+    ByteBuffer m_keptMail;
 };
 
 } // namespace
+
+std::string ZoneCharacter::Name() const
+{
+    return TextAt(record, kRecordName, 32);
+}
 
 std::unique_ptr<ZoneFeature> MakeAccountFeature(ZoneScript& zone)
 {

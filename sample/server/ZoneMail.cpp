@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace sample {
@@ -27,7 +28,7 @@ constexpr std::int32_t kReadMailMinutes = 3 * 24 * 60 - 1;
 /// The Elder's present: gold and two potions.
 constexpr std::int32_t kPresentMoney = 100;
 constexpr std::int32_t kPresentPotions = 2;
-/// Those whom a mail can reach besides the other real player: the meadow's people.
+/// Those whom a mail can reach besides the realm's characters: the meadow's people.
 constexpr const char* kReceivers[] = {"Elder Maren", "Tam", "Tobin the Trader", "Banker Ilse"};
 
 /// The runestones that each mail of a group mail costs.
@@ -52,6 +53,18 @@ std::string FieldText(const char (&field)[32])
     return {field, std::find(field, field + sizeof field, '\0')};
 }
 
+/// The mailbox of the account's character of that key, whether it is in the world or not.
+ZoneMailbox& MailboxOf(ZoneState& state, std::int32_t key)
+{
+    return key == state.mailboxKey ? state.mailbox : state.otherMailboxes[key];
+}
+
+/// A character of the realm as a mail reaches it: the zone of its account, and its key there.
+struct Receiver {
+    ZoneScript* zone = nullptr;
+    std::int32_t key = 0;
+};
+
 bool HoldsSomething(const MailRecord& record)
 {
     return record.money != 0 || record.accountMoney != 0 || record.bonusMoney != 0 ||
@@ -60,7 +73,8 @@ bool HoldsSomething(const MailRecord& record)
 
 /// The mailbox by the place of arrival, opened through its speak frame: the inbox with the Elder's present of gold
 /// and potions and a mail that came back, reading, taking what a mail holds, deleting and returning, and sending a
-/// mail with gold and items to one of the meadow's people, who writes back, or to the other real player.
+/// mail with gold and items to one of the meadow's people, who writes back, or to a character of the realm, of
+/// either account. Each character has a mailbox of its own, which keeps what comes while it is out of the world.
 class MailFeature final : public ZoneFeature {
 public:
     explicit MailFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -138,6 +152,27 @@ public:
         mailbox.name = "Mailbox";
         mailbox.maxHp = mailbox.hp = 100;
         state.units.push_back(mailbox);
+        // What came while the character was away is told as a mail that comes now.
+        if (state.mailbox.cameWhileAway) {
+            state.mailbox.cameWhileAway = false;
+            m_zone.SendZone(RecordBytes(NewRecord<PG_Mail_LtoC_NewMail>()));
+        }
+    }
+
+    /// The character that enters takes its own mailbox; that of the one before waits under its key.
+    void OnEntering() override
+    {
+        ZoneState& state = m_zone.State();
+        state.mailbox.open = false;
+        if (state.mailboxKey == state.currentKey)
+            return;
+        if (state.mailboxKey != 0)
+            state.otherMailboxes[state.mailboxKey] = std::move(state.mailbox);
+        const auto waiting = state.otherMailboxes.find(state.currentKey);
+        state.mailbox = waiting != state.otherMailboxes.end() ? std::move(waiting->second) : ZoneMailbox{};
+        if (waiting != state.otherMailboxes.end())
+            state.otherMailboxes.erase(waiting);
+        state.mailboxKey = state.currentKey;
     }
 
     void OnLeft() override { m_zone.State().mailbox.open = false; }
@@ -169,6 +204,22 @@ private:
         auto& mails = m_zone.State().mailbox.mails;
         const auto found = std::ranges::find(mails, mailId, &ZoneMail::id);
         return found != mails.end() ? &*found : nullptr;
+    }
+
+    /// The character of the realm of that name, of the player's account or of the other's, in the world or not;
+    /// none for the player itself and for a name that no character has.
+    std::optional<Receiver> CharacterNamed(std::string_view name)
+    {
+        if (name.empty())
+            return std::nullopt;
+        for (ZoneScript* zone : {&m_zone, m_zone.Peer()}) {
+            if (!zone)
+                continue;
+            for (const ZoneCharacter& character : zone->Characters())
+                if (character.Name() == name && (zone != &m_zone || character.key != m_zone.State().currentKey))
+                    return Receiver{zone, character.key};
+        }
+        return std::nullopt;
     }
 
     std::vector<ByteBuffer> OnTalk()
@@ -234,6 +285,10 @@ private:
         for (ItemFieldStruct& item : mail->record.items) {
             if (item.ObjID == 0)
                 continue;
+            // The bag gives it a serial of its own: the sender's zone's, or one kept from before a restart, may be
+            // one that the bag already holds, and the client tells its items apart by it.
+            item.Serial1 = state.items.nextSerial++;
+            item.Serial2 = ZoneScript::kZoneServerId;
             const std::int32_t place = FreeBagSlot(state.items);
             state.items.body[static_cast<std::size_t>(place)] = item;
             replies.push_back(SetItem(item, ItemContainer::Body, place));
@@ -265,12 +320,12 @@ private:
         mails.erase(found);
     }
 
-    /// A mail of the other real player's goes back into his mailbox with what it holds, marked as come back, and asks
-    /// nothing more on delivery. What the meadow's people get back stays with them.
+    /// A mail of a character of the realm goes back into its mailbox with what it holds, marked as come back, and
+    /// asks nothing more on delivery. What the meadow's people get back stays with them.
     void SendBack(const ZoneMail& mail)
     {
-        ZoneScript* peer = m_zone.Peer();
-        if (!peer || mail.record.returned != 0 || FieldText(mail.record.sender) != peer->State().player.name)
+        const std::optional<Receiver> sender = CharacterNamed(FieldText(mail.record.sender));
+        if (!sender || mail.record.returned != 0)
             return;
         ZoneMail back = mail;
         back.record.returned = 1;
@@ -280,7 +335,7 @@ private:
             back.record.money = 0;
             back.record.moneyWithMail = 1;
         }
-        Deliver(*peer, std::move(back));
+        Deliver(*sender, std::move(back));
     }
 
     static ByteBuffer SendResultOf(SendResult result, std::string_view receiver)
@@ -300,9 +355,8 @@ private:
             ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendMail, textLength));
         const std::string text =
             TextAt(request.bytes, PG_Mail_CtoL_SendMail::kFixedSize, static_cast<std::size_t>(std::max(textLength, 0)));
-        ZoneScript* peer = m_zone.PeerInWorld();
-        const bool toPeer = peer && !receiver.empty() && receiver == peer->State().player.name;
-        if (!state.mailbox.open || (!toPeer && std::ranges::find(kReceivers, receiver) == std::end(kReceivers)))
+        const std::optional<Receiver> character = CharacterNamed(receiver);
+        if (!state.mailbox.open || (!character && std::ranges::find(kReceivers, receiver) == std::end(kReceivers)))
             return {SendResultOf(kNobody, receiver)};
         const bool paid = record.moneyWithMail != 0;
         if (record.money < 0 || (paid && record.money > state.items.money))
@@ -340,8 +394,8 @@ private:
         record.minutesLeft = kMailMinutes;
         ZoneMail sent{0, record, text};
         state.mailbox.sent.push_back(sent);
-        if (toPeer) {
-            Deliver(*peer, std::move(sent));
+        if (character) {
+            Deliver(*character, std::move(sent));
             return replies;
         }
         // The receiver writes back at once, and pays what was asked for on delivery with the answer. The open mailbox
@@ -363,26 +417,32 @@ private:
         return replies;
     }
 
-    /// A mail into the mailbox of the other real player, who is told of it and, with the mailbox open, sees it listed.
-    static void Deliver(ZoneScript& to, ZoneMail mail)
+    /// A mail into the mailbox of a character of the realm. One in the world is told of it and, with the mailbox
+    /// open, sees it listed; one out of it finds it when it comes back.
+    static void Deliver(const Receiver& to, ZoneMail mail)
     {
-        ZoneMailbox& mailbox = to.State().mailbox;
+        ZoneState& theirs = to.zone->State();
+        ZoneMailbox& mailbox = MailboxOf(theirs, to.key);
         mail.id = mailbox.nextId++;
         mailbox.mails.push_back(std::move(mail));
-        to.SendZone(RecordBytes(NewRecord<PG_Mail_LtoC_NewMail>()));
+        if (!theirs.inWorld || !theirs.arrivedMs || theirs.currentKey != to.key) {
+            mailbox.cameWhileAway = true;
+            return;
+        }
+        to.zone->SendZone(RecordBytes(NewRecord<PG_Mail_LtoC_NewMail>()));
         if (mailbox.open) {
-            to.SendZone(CountOf(mailbox));
-            to.SendZone(EntryOf(mailbox.mails.back()));
+            to.zone->SendZone(CountOf(mailbox));
+            to.zone->SendZone(EntryOf(mailbox.mails.back()));
         }
     }
 
-    /// What was asked for on delivery goes to the sender once the receiver has paid it: to the other real player's
-    /// mailbox, or to nobody's when the sender was one of the meadow's people.
+    /// What was asked for on delivery goes to the sender once the receiver has paid it: to the mailbox of the
+    /// character of the realm, or to nobody's when the sender was one of the meadow's people.
     void SendPayment(const ZoneMail& paidFor, std::int32_t amount)
     {
-        ZoneScript* peer = m_zone.Peer();
         const std::string sender = FieldText(paidFor.record.sender);
-        if (!peer || sender != peer->State().player.name)
+        const std::optional<Receiver> to = CharacterNamed(sender);
+        if (!to)
             return;
         ZoneMail payment;
         CopyName(payment.record.sender, m_zone.State().player.name);
@@ -392,11 +452,11 @@ private:
         payment.record.money = amount;
         payment.record.moneyWithMail = 1;
         payment.text = m_zone.State().player.name + " paid " + std::to_string(amount) + " gold for your mail.";
-        Deliver(*peer, std::move(payment));
+        Deliver(*to, std::move(payment));
     }
 
-    /// One mail to each name of the request, each for runestones, which reaches the other real player's mailbox when
-    /// it names him; a request that the runestones do not cover, that names the player or nobody, sends none.
+    /// One mail to each name of the request, each for runestones, which reaches the mailbox of the character of the
+    /// realm that it names; a request that the runestones do not cover, that names the player or nobody, sends none.
     std::vector<ByteBuffer> OnSendGroup(const GamePacket& request)
     {
         ZoneState& state = m_zone.State();
@@ -422,13 +482,12 @@ private:
             return {SendResultOf(kNoMoney, names.front())};
         state.items.accountMoney -= cost;
         std::vector<ByteBuffer> replies{MoneyInfo(state.items)};
-        ZoneScript* peer = m_zone.PeerInWorld();
         for (const std::string& name : names) {
             ZoneMail sent = NewMail(state.player.name, name, subject, text);
             sent.record.paper = ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendGroupMail, paper));
             state.mailbox.sent.push_back(sent);
-            if (peer && name == peer->State().player.name)
-                Deliver(*peer, std::move(sent));
+            if (const std::optional<Receiver> character = CharacterNamed(name))
+                Deliver(*character, std::move(sent));
             replies.push_back(SendResultOf(kSent, name));
         }
         return replies;

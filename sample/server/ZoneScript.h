@@ -188,6 +188,9 @@ class ZoneFeature;
 struct ZoneCharacter {
     std::int32_t key = 0;
     ByteBuffer record;
+
+    /// The name that the record holds.
+    std::string Name() const;
 };
 
 /// The player's things as the zone keeps them: the bag's body slots, the bank, what is worn and the stored sets.
@@ -375,15 +378,17 @@ struct ZoneMail {
     std::string text;
 };
 
-/// The player's mailbox: the mails in it, in their order, whether the client has it open, and the mails that the
-/// player sent, as their receivers got them.
+/// A character's mailbox: the mails in it, in their order, whether the client has it open, and the mails that the
+/// character sent, as their receivers got them.
 struct ZoneMailbox {
     std::vector<ZoneMail> mails;
     std::vector<ZoneMail> sent;
     std::int32_t nextId = 1;
     bool open = false;
-    /// Whether the two mails of the start were put in; they are put in once, at the first entry.
+    /// Whether the two mails of the start were put in; they are put in once, at the character's first entry.
     bool given = false;
+    /// Mail came while the character was out of the world: it is told so when it arrives.
+    bool cameWhileAway = false;
 };
 
 /// A trade with Tam, the other player by the place of arrival, or with the other real player, and what Tam holds.
@@ -949,7 +954,11 @@ struct ZoneState {
     ZoneMaps maps;
     ZoneQuests quests;
     ZoneTalk talk;
+    /// The mailbox of the character whose key `mailboxKey` is, the one that entered the world last; the other
+    /// characters' mailboxes, by their keys, with what came for them.
     ZoneMailbox mailbox;
+    std::int32_t mailboxKey = 0;
+    std::map<std::int32_t, ZoneMailbox> otherMailboxes;
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
     ZonePartyLoot partyLoot;

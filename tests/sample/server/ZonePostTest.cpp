@@ -4,12 +4,14 @@
 #include "game/packets/commerce/TradePackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace zone_test;
 namespace id = sample::id;
@@ -182,6 +184,8 @@ protected:
         theirs.arrivedMs = 0;
         theirs.player.name = "Wren";
         theirs.items.money = 100;
+        // He entered as his account's one character, whose mailbox his zone holds.
+        theirs.currentKey = theirs.mailboxKey = peer->Characters().front().key;
     }
 
     sample::ScriptedServer peerServer;
@@ -309,6 +313,125 @@ TEST_F(ZonePostTwoPlayersTest, AGroupMailThatNamesTheOtherPlayerReachesHisMailbo
     EXPECT_EQ(std::string(got.record.sender), "Aria");
     EXPECT_EQ(std::string(got.record.subject), "Fair day");
     EXPECT_EQ(got.text, text);
+}
+
+TEST_F(ZonePostTwoPlayersTest, AMailOrAGroupMailToTheOtherPlayerOutOfTheWorldWaitsInHisMailboxForHisArrival)
+{
+    OpenMailbox();
+    sample::ZoneState& theirs = peer->State();
+    theirs.inWorld = false;
+    theirs.arrivedMs.reset();
+    const std::size_t his = theirs.mailbox.mails.size();
+
+    Ask(Mail("Wren", 10, 64, "For when you are back."), {{1006, 1}});
+    EXPECT_EQ(SendResult(received[1006].back()), 0) << "Wren is somebody of that name, in the world or not";
+    EXPECT_EQ(State().items.body[64].ObjID, 0);
+    EXPECT_EQ(State().items.money, 240);
+    auto group = New<PG_Mail_CtoL_SendGroupMail>();
+    group.count = 1;
+    std::strcpy(group.names[0], "Wren");
+    std::strcpy(group.subject, "Fair day");
+    ByteBuffer bytes = Bytes(group);
+    bytes.resize(PG_Mail_CtoL_SendGroupMail::kFixedSize);
+    Ask(bytes, {{1006, 2}});
+    EXPECT_EQ(SendResult(received[1006].back()), 0);
+    ASSERT_EQ(theirs.mailbox.mails.size(), his + 2) << "both in his mailbox";
+    EXPECT_EQ(theirs.mailbox.mails[his].record.items[0].ObjID, id::kCopperRing);
+    EXPECT_EQ(theirs.mailbox.mails[his].record.money, 10);
+    EXPECT_EQ(std::string(theirs.mailbox.mails[his + 1].record.subject), "Fair day");
+    EXPECT_TRUE(theirs.mailbox.cameWhileAway) << "to be told at his arrival";
+    EXPECT_EQ(State().mailbox.mails.size(), 2u) << "and nobody answers for him";
+}
+
+/// An account of two characters whose server keeps it in a file: Aria in the world by the mailbox, and Bryn.
+class ZonePostOfTwoCharactersTest : public ZonePostTest {
+protected:
+    void SetUp() override
+    {
+        options.post = true;
+        options.characters = {"Aria", "Bryn"};
+        options.accountFile = folder.Path("ServerAccount.dat");
+        Start(options, {367, 370, 501, 503, 505, 507, 508, 515, 516, 519, 522, 1006, 1007, 1016, 1017, 1018, 1023});
+        LogIn();
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(223, 72));
+        ASSERT_THAT(Await(3), ElementsAre("205 from 1", "205 from 1", "206 from 1"));
+        EnterWorld(kZoneUnits + 2, 101);
+        received.clear();
+        events.clear();
+    }
+
+    /// The character of the key comes into the world by the mailbox, which it opens.
+    void EnterAndOpen(std::int32_t key)
+    {
+        received.clear();
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, key}}));
+        AwaitPackets(10);
+        for (std::int32_t type = 0; type < 14; ++type)
+            Send(Request(933, 8, {{4, type}}));
+        AwaitPackets(12);
+        Send(Request(45, 4));
+        TakeTurnsUntil([&] { Step(); }, [&] { return zone->FindUnit(ZoneScript::kMailboxGItemId) != nullptr; });
+        Ask(Request(565, 8, {{4, ZoneScript::kMailboxGItemId}}), {{568, 1}});
+        Ask(Request(567, 8, {{4, 0}}), {{1018, 1}});
+        Send(Bytes(New<PG_Mail_CtoL_OpenMailbox>()));
+        AwaitPackets(1017);
+        AwaitPackets(1016, static_cast<std::size_t>(Read<PG_Mail_LtoC_MailCount>(received[1017].back()).totalCount));
+    }
+
+    const TempFolder folder;
+    sample::ZoneOptions options;
+};
+
+TEST_F(ZonePostOfTwoCharactersTest, AMailToACharacterOutOfTheWorldOutlivesTheServerAndIsFoundAtItsArrival)
+{
+    OpenMailbox();
+    received.clear();
+    // A name that no character has is still nobody's; Bryn, at the character screen, is somebody.
+    Ask(Mail("Brynn", 0, -1, "hello"), {{1006, 1}});
+    EXPECT_EQ(SendResult(received[1006].back()), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[1006].back().data()) + 8), "Brynn");
+    Ask(Mail("Bryn", 20, 64, "A ring for you."), {{1006, 2}});
+    EXPECT_EQ(SendResult(received[1006].back()), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[1006].back().data()) + 8), "Bryn");
+    EXPECT_EQ(State().items.body[64].ObjID, 0);
+    EXPECT_EQ(State().items.money, 230);
+    EXPECT_TRUE(received[1023].empty()) << "Aria is not told of a mail to Bryn";
+    Send(Request(15, 4));
+    AwaitPackets(220);
+
+    // The next server over the same file: Bryn comes into the world, is told of her mail, and finds it in her
+    // mailbox before the mails that every character starts with; she takes its ring and its gold.
+    zone.reset();
+    zone.emplace(server, options);
+    EnterAndOpen(102);
+    EXPECT_EQ(received[1023].size(), 1u) << "the news of the mail that came while she was away";
+    ASSERT_EQ(Read<PG_Mail_LtoC_MailCount>(received[1017].back()).totalCount, 3);
+    const ByteBuffer& entry = received[1016][0];
+    const auto ariasMail = Head<PG_Mail_LtoC_MailEntry>(entry);
+    EXPECT_EQ(std::string(ariasMail.mail.sender), "Aria");
+    EXPECT_EQ(std::string(ariasMail.mail.receiver), "Bryn");
+    EXPECT_EQ(ariasMail.mail.items[0].ObjID, id::kCopperRing);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.data()) + sizeof ariasMail), "A ring for you.");
+    EXPECT_EQ(std::string(Head<PG_Mail_LtoC_MailEntry>(received[1016][1]).mail.sender), "Elder Maren");
+    const std::int32_t gold = State().items.money;
+    Ask(Take(ariasMail.mailId, 20), {{1007, 1}});
+    EXPECT_EQ(received[1007].back()[8], 1);
+    EXPECT_EQ(State().items.money, gold + 20);
+    // Her own ring, from the bag that every character starts with, and Aria's, under a serial of its own.
+    std::vector<std::int32_t> rings;
+    for (const ItemFieldStruct& item : State().items.body)
+        if (item.ObjID == id::kCopperRing)
+            rings.push_back(item.Serial1);
+    ASSERT_EQ(rings.size(), 2u);
+    EXPECT_NE(rings[0], rings[1]);
+
+    // Back as Aria: her own mailbox, as she left it, with nothing of Bryn's.
+    Send(Request(15, 4));
+    AwaitPackets(220);
+    EnterAndOpen(101);
+    EXPECT_TRUE(received[1023].empty());
+    ASSERT_EQ(Read<PG_Mail_LtoC_MailCount>(received[1017].back()).totalCount, 2);
+    EXPECT_EQ(std::string(Head<PG_Mail_LtoC_MailEntry>(received[1016][0]).mail.sender), "Elder Maren");
 }
 
 TEST_F(ZonePostTest, TamTradesHisPeltsAndGoldForTheSwordAndGoldOnceBothAccept)
