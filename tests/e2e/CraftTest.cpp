@@ -120,13 +120,13 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
     display.MoveMouse(kLeft + 512, kTop + 200);
     display.Key("j");
     const auto open = WaitForScreen("craft", [](const ScreenDump& screen) { return CraftPanel(screen) > 40000; });
-    ASSERT_TRUE(open.has_value());
+    ASSERT_TRUE(open.Shown());
     EXPECT_GT(CraftPanel(*open), 40000) << "the crafting window" << Log();
     display.Click(kLeft + kFirstRecipeX, kTop + kFirstRecipeY);
     const auto chosen = WaitForScreen("craft-chosen", [](const ScreenDump& screen) {
         return ColorAround(screen, kProductIconX, kProductIconY, kIngotColor) > 60;
     });
-    ASSERT_TRUE(chosen.has_value());
+    ASSERT_TRUE(chosen.Shown());
     EXPECT_GT(ColorAround(*chosen, kProductIconX, kProductIconY, kIngotColor), 60) << "the ingot to make";
     KeepPicture("craft-chosen");
 
@@ -239,7 +239,7 @@ TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
     display.Key("j");
     const auto before =
         WaitForScreen("craft-one-recipe", [](const ScreenDump& screen) { return CraftPanel(screen) > 40000; });
-    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(before.Shown());
     const int emptyRow = SecondRecipeRow(*before);
     display.Key("j");
     WaitForScreen("craft-closed", [](const ScreenDump& screen) { return CraftPanel(screen) < 20000; });
@@ -249,7 +249,7 @@ TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
     const auto store = WaitForScreen("recipe-store", [](const ScreenDump& screen) {
         return CountIn(screen, kStoreLeft, kStoreTop, kStoreLeft + 280, kStoreTop + 250, kPanelColor, 12) > 30000;
     });
-    ASSERT_TRUE(store.has_value()) << "the recipe seller's list" << Log();
+    ASSERT_TRUE(store.Shown()) << "the recipe seller's list" << Log();
     KeepPicture("recipe-store");
     ASSERT_TRUE(
         ClickUntilServer(kFirstOfferX, kFirstOfferY, 1,
@@ -265,7 +265,7 @@ TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
     const auto after = WaitForScreen("craft-two-recipes", [emptyRow](const ScreenDump& screen) {
         return CraftPanel(screen) > 30000 && SecondRecipeRow(screen) < emptyRow / 2;
     });
-    ASSERT_TRUE(after.has_value());
+    ASSERT_TRUE(after.Shown());
     EXPECT_LT(SecondRecipeRow(*after), emptyRow / 2) << "the learned recipe is listed" << Log();
     KeepPicture("craft-learned");
 }
@@ -311,7 +311,7 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
     const auto plate = WaitForScreen(
         "plate", [](const ScreenDump& screen) { return PanelIn(screen, kRuneLeft, kRuneTop, 210, 260) > 30000; });
-    ASSERT_TRUE(plate.has_value());
+    ASSERT_TRUE(plate.Shown());
     EXPECT_GT(PanelIn(*plate, kRuneLeft, kRuneTop, 210, 260), 30000) << "the exchange plate" << Log();
     // The meadow's own starting things come first in the bag, then the ore and the stones of clearing, then the
     // three mails.
@@ -350,14 +350,14 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
     SayUntilHeard("fusion");
     const auto fusion = WaitForScreen(
         "fusion", [](const ScreenDump& screen) { return PanelIn(screen, kFusionLeft, kFusionTop, 260, 290) > 30000; });
-    ASSERT_TRUE(fusion.has_value());
+    ASSERT_TRUE(fusion.Shown());
     EXPECT_GT(PanelIn(*fusion, kFusionLeft, kFusionTop, 260, 290), 30000) << "the fusion-stone trade";
     KeepPicture("rune-fusion");
     display.MoveMouse(kLeft + 512, kTop + 200);
     display.Key("shift+j");
     const auto draw = WaitForScreen(
         "draw", [](const ScreenDump& screen) { return PanelIn(screen, kDrawLeft, kRuneTop, 280, 280) > 40000; });
-    ASSERT_TRUE(draw.has_value());
+    ASSERT_TRUE(draw.Shown());
     EXPECT_GT(PanelIn(*draw, kDrawLeft, kRuneTop, 280, 280), 40000) << "the draw-rune window";
     KeepPicture("rune-draw");
 }
