@@ -115,7 +115,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
         return StorePanel(screen) > 40000 && ColorAround(screen, EntryX(0), EntryY(0), kPotionColor) > 60 &&
                ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60;
     });
-    ASSERT_TRUE(open.has_value());
+    ASSERT_TRUE(open.Shown());
     EXPECT_GT(StorePanel(*open), 40000) << "the merchant's panel" << Log();
     EXPECT_GT(ColorAround(*open, EntryX(0), EntryY(0), kPotionColor), 60) << "the potions for sale";
     EXPECT_GT(ColorAround(*open, EntryX(1), EntryY(1), kSwordColor), 20) << "the sword for sale";
@@ -127,7 +127,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
         return CountIn(screen, kStoreLeft + kStoreWidth, kStoreTop, kStoreLeft + kStoreWidth + 300, kStoreTop + 300,
                        kPanelColor, 12) > 3000;
     });
-    ASSERT_TRUE(tooltip.has_value());
+    ASSERT_TRUE(tooltip.Shown());
     EXPECT_GT(CountIn(*tooltip, kStoreLeft + kStoreWidth, kStoreTop, kStoreLeft + kStoreWidth + 300, kStoreTop + 300,
                       kPanelColor, 12),
               3000)
@@ -178,7 +178,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     EXPECT_EQ(WordOf(sales[0], 36), -1) << "the lock word";
     const auto sold = WaitForScreen(
         "sold", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(2), PlaceY(2), kSwordColor) < 5; });
-    ASSERT_TRUE(sold.has_value());
+    ASSERT_TRUE(sold.Shown());
     EXPECT_LT(ColorAround(*sold, PlaceX(2), PlaceY(2), kSwordColor), 5) << "the sword's place in the bag is empty";
 
     // The buy-back list shows it, and a right click buys it back into the bag.
@@ -188,7 +188,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
         return ColorAround(screen, EntryX(0), EntryY(0), kSwordColor) > 20 &&
                ColorAround(screen, EntryX(0), EntryY(0), kPotionColor) < 5;
     });
-    ASSERT_TRUE(buyback.has_value());
+    ASSERT_TRUE(buyback.Shown());
     EXPECT_GT(ColorAround(*buyback, EntryX(0), EntryY(0), kSwordColor), 20) << "the sword on the buy-back list";
     Hover(EntryX(0), EntryY(0));
     platform::SleepMs(300);
@@ -209,7 +209,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
         return ColorAround(screen, PlaceX(2), PlaceY(2), kSwordColor) > 20 &&
                ColorAround(screen, EntryX(0), EntryY(0), kSwordColor) < 5;
     });
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back.Shown());
     EXPECT_GT(ColorAround(*back, PlaceX(2), PlaceY(2), kSwordColor), 20) << "the sword in the bag again";
     EXPECT_LT(ColorAround(*back, EntryX(0), EntryY(0), kSwordColor), 5) << "the buy-back list is empty";
 
@@ -219,7 +219,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     ASSERT_TRUE(display.Click(kLeft + kGoodsTabX, kTop + kTabY));
     const auto goods = WaitForScreen(
         "goods", [](const ScreenDump& screen) { return ColorAround(screen, EntryX(0), EntryY(0), kPotionColor) > 60; });
-    ASSERT_TRUE(goods.has_value());
+    ASSERT_TRUE(goods.Shown());
     ASSERT_GT(ColorAround(*goods, EntryX(0), EntryY(0), kPotionColor), 60) << "the goods again";
     // The pointer on Repair lists the worn pieces that need mending and what each costs: the vest.
     // With nothing left to mend it says so in grey instead. The line under the tooltip's title, level with the
@@ -253,7 +253,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     EXPECT_EQ(repairs[0], ByteBuffer({0xC3, 0x02, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}));
     const auto mended =
         WaitForScreen("mended", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > systemBefore + 30; });
-    ASSERT_TRUE(mended.has_value());
+    ASSERT_TRUE(mended.Shown());
     EXPECT_GT(SystemTextPixels(*mended), systemBefore + 30) << "the chat's line of the repair";
     // Mended, the pointer on Repair finds nothing to mend and lists no cost.
     Hover(kRepairX, kRepairAllY);
@@ -268,7 +268,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     ASSERT_TRUE(PressUntilHeard(kStoreLeft + kStoreWidth - 14 - 40, kStoreTop + kStoreHeight - 10 - 12,
                                 PG_Shop_CtoL_Close::kPGId, 0));
     const auto closed = WaitForScreen("closed", [](const ScreenDump& screen) { return StorePanel(screen) < 20000; });
-    ASSERT_TRUE(closed.has_value());
+    ASSERT_TRUE(closed.Shown());
     EXPECT_LT(StorePanel(*closed), 20000) << "the merchant's window closes";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -283,7 +283,7 @@ TEST_F(TradePlay, TheBankerStoresAnItemAndGivesItBack)
         return ColorAround(screen, BankX(0), BankY(0), kPeltColor) > 60 &&
                ColorAround(screen, PlaceX(3), PlaceY(3), kShieldColor) > 60;
     });
-    ASSERT_TRUE(open.has_value());
+    ASSERT_TRUE(open.Shown());
     EXPECT_GT(CountIn(*open, kStoreLeft, kStoreTop, kStoreLeft + kBankWidth, kStoreTop + kBankHeight, kPanelColor, 12),
               40000)
         << "the bank's panel" << Log();
@@ -296,7 +296,7 @@ TEST_F(TradePlay, TheBankerStoresAnItemAndGivesItBack)
         return CountIn(screen, kStoreLeft + kBankWidth, kStoreTop, kStoreLeft + kBankWidth + 300, kStoreTop + 300,
                        kPanelColor, 12) > 2000;
     });
-    ASSERT_TRUE(tooltip.has_value());
+    ASSERT_TRUE(tooltip.Shown());
     EXPECT_GT(CountIn(*tooltip, kStoreLeft + kBankWidth, kStoreTop, kStoreLeft + kBankWidth + 300, kStoreTop + 300,
                       kPanelColor, 12),
               2000)
@@ -336,7 +336,7 @@ TEST_F(TradePlay, TheBankerStoresAnItemAndGivesItBack)
         return ColorAround(screen, BankX(place), BankY(place), kShieldColor) > 60 &&
                ColorAround(screen, PlaceX(3), PlaceY(3), kShieldColor) < 5;
     });
-    ASSERT_TRUE(stored.has_value());
+    ASSERT_TRUE(stored.Shown());
     EXPECT_GT(ColorAround(*stored, BankX(place), BankY(place), kShieldColor), 60) << "the shield in the bank";
     EXPECT_LT(ColorAround(*stored, PlaceX(3), PlaceY(3), kShieldColor), 5) << "and no longer in the bag";
 
@@ -361,7 +361,7 @@ TEST_F(TradePlay, TheBankerStoresAnItemAndGivesItBack)
         return ColorAround(screen, PlaceX(back), PlaceY(back), kShieldColor) > 60 &&
                ColorAround(screen, BankX(place), BankY(place), kShieldColor) < 5;
     });
-    ASSERT_TRUE(givenBack.has_value());
+    ASSERT_TRUE(givenBack.Shown());
     EXPECT_GT(ColorAround(*givenBack, PlaceX(back), PlaceY(back), kShieldColor), 60) << "the shield in the bag again";
     EXPECT_LT(ColorAround(*givenBack, BankX(place), BankY(place), kShieldColor), 5) << "and gone from the bank";
 
@@ -374,7 +374,7 @@ TEST_F(TradePlay, TheBankerStoresAnItemAndGivesItBack)
     const auto closed = WaitForScreen("bank-closed", [](const ScreenDump& screen) {
         return ColorAround(screen, BankX(0), BankY(0), kPeltColor) < 5;
     });
-    ASSERT_TRUE(closed.has_value());
+    ASSERT_TRUE(closed.Shown());
     EXPECT_LT(ColorAround(*closed, BankX(0), BankY(0), kPeltColor), 5) << "the bank's window closes";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -390,7 +390,7 @@ TEST_F(TradePlay, TheAccountBagAGiftAndItemsHandedToTheMerchant)
     const auto listed = WaitForScreen("accountbag", [&](const ScreenDump& screen) {
         return ColorAround(screen, EntryX(0), talismanY, kTalismanColor) > 60;
     });
-    ASSERT_TRUE(listed.has_value());
+    ASSERT_TRUE(listed.Shown());
     EXPECT_GT(ColorAround(*listed, EntryX(0), talismanY, kTalismanColor), 60) << "the talisman listed" << Log();
     EXPECT_GT(ColorAround(*listed, EntryX(1), talismanY, kPotionColor), 60) << "the potions listed";
     Hover(EntryX(0), talismanY);
@@ -398,7 +398,7 @@ TEST_F(TradePlay, TheAccountBagAGiftAndItemsHandedToTheMerchant)
         return CountIn(screen, kStoreLeft + kStoreWidth, kStoreTop, kStoreLeft + kStoreWidth + 300, kStoreTop + 300,
                        kPanelColor, 12) > 2000;
     });
-    ASSERT_TRUE(tooltip.has_value());
+    ASSERT_TRUE(tooltip.Shown());
     KeepPicture("accountbag");
     ASSERT_TRUE(ClickUntilServer(EntryX(0), talismanY, 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -412,7 +412,7 @@ TEST_F(TradePlay, TheAccountBagAGiftAndItemsHandedToTheMerchant)
         return ColorAround(screen, PlaceX(8), PlaceY(8), kTalismanColor) > 60 &&
                ColorAround(screen, EntryX(0), EntryY(0) + kAccountBagTop - kStoreTop, kTalismanColor) < 5;
     });
-    ASSERT_TRUE(taken.has_value());
+    ASSERT_TRUE(taken.Shown());
     EXPECT_GT(ColorAround(*taken, PlaceX(8), PlaceY(8), kTalismanColor), 60) << "the talisman in the bag";
     ASSERT_TRUE(PressUntilHeard(kStoreLeft + kStoreWidth - 14 - 40, kStoreTop + 330 - 10 - 12,
                                 PG_Item_CtoL_CloseAccountBag::kPGId, 0))
@@ -444,7 +444,7 @@ TEST_F(TradePlay, TheAccountBagAGiftAndItemsHandedToTheMerchant)
     const auto asked = WaitForScreen("turnin", [](const ScreenDump& screen) {
         return CountIn(screen, kGiveLeft, kGiveTop, kGiveLeft + 260, kGiveTop + 160, kPanelColor, 12) > 20000;
     });
-    ASSERT_TRUE(asked.has_value());
+    ASSERT_TRUE(asked.Shown());
     ASSERT_GT(CountIn(*asked, kGiveLeft, kGiveTop, kGiveLeft + 260, kGiveTop + 160, kPanelColor, 12), 20000)
         << "the window of items to hand over" << Log();
     const auto runeGiven = WaitForScreen("rune-placed", [&](const ScreenDump& screen) {
@@ -456,7 +456,7 @@ TEST_F(TradePlay, TheAccountBagAGiftAndItemsHandedToTheMerchant)
         platform::SleepMs(800);
         return false;
     });
-    ASSERT_TRUE(runeGiven.has_value());
+    ASSERT_TRUE(runeGiven.Shown());
     EXPECT_GT(ColorAround(*runeGiven, GiveX(0), kGiveSlotY, kRuneColor), 60) << "the rune in the first place";
     KeepPicture("turnin");
     ASSERT_TRUE(PressUntilHeard(kGiveX, kGiveY, PG_Other_CtoL_GiveItemRunPlot::kPGId, 0)) << "given";
@@ -469,7 +469,7 @@ TEST_F(TradePlay, TheAccountBagAGiftAndItemsHandedToTheMerchant)
         return ColorAround(screen, PlaceX(6), PlaceY(6), kRuneColor) < 5 &&
                CountIn(screen, kGiveLeft, kGiveTop, kGiveLeft + 260, kGiveTop + 160, kPanelColor, 12) < 5000;
     });
-    ASSERT_TRUE(handed.has_value());
+    ASSERT_TRUE(handed.Shown());
     EXPECT_LT(ColorAround(*handed, PlaceX(6), PlaceY(6), kRuneColor), 5) << "the rune has left the bag";
     EXPECT_LT(CountIn(*handed, kGiveLeft, kGiveTop, kGiveLeft + 260, kGiveTop + 160, kPanelColor, 12), 5000)
         << "the window closes";
