@@ -413,7 +413,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         platform::SleepMs(1500);
         listed = Screen("listed");
     }
-    ASSERT_TRUE(listed) << Log();
+    ASSERT_TRUE(listed && byName(*listed)) << "the score window, by name" << Log();
     EXPECT_EQ(OwnRow(*listed), 1) << "Alda, then the player";
     EXPECT_GT(ScoreRowPixels(*listed, 2, kFoeColor), 30) << "Bryn of the other team";
     EXPECT_GT(ScoreRowPixels(*listed, 3, kFoeColor), 30) << "Corvin of the other team";

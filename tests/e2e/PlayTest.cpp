@@ -117,7 +117,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
         return TextAround(screen, kAccountX, kAccountY, 100, 10) > 20 &&
                TextAround(screen, kAccountX, kPasswordY, 100, 10) > 4;
     });
-    ASSERT_TRUE(typed.has_value()) << "the test needs xwd";
+    ASSERT_TRUE(typed.Shown()) << "the account and the password's stars in their boxes";
     EXPECT_GT(TextAround(*typed, kAccountX, kAccountY, 100, 10), 20) << "the account's letters";
     EXPECT_GT(TextAround(*typed, kAccountX, kPasswordY, 100, 10), 4) << "the password's stars";
 
@@ -144,7 +144,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const auto characters = WaitForScreen("characters", [](const ScreenDump& screen) {
         return !Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
     });
-    ASSERT_TRUE(characters.has_value());
+    ASSERT_TRUE(characters.Shown());
     if (const std::string missing = Missing({"GetNumCharacters", "OpenCharacterSelect", "GetSelectedItem"});
         !missing.empty())
         FAIL() << "The client lacks the character screen's Lua functions (" << missing << ").";
@@ -155,7 +155,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const auto creating = WaitForScreen("creating", [&characters](const ScreenDump& screen) {
         return ChangedPixels(*characters, screen) > kViewPixels / 10;
     });
-    ASSERT_TRUE(creating.has_value());
+    ASSERT_TRUE(creating.Shown());
     EXPECT_GT(ChangedPixels(*characters, *creating), kViewPixels / 10) << "the creation screen";
 
     // Female shows another figure than Male: her green tunic where his red one stood. Male brings his back. The name
@@ -191,7 +191,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     // the zone's packets, and the client's word that it has arrived.
     ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
     const auto loading = WaitForScreen("loading", LoadingPictureShown);
-    ASSERT_TRUE(loading.has_value());
+    ASSERT_TRUE(loading.Shown());
     EXPECT_TRUE(LoadingPictureShown(*loading)) << "the world's picture and the game's name while it loads";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
         return std::ranges::count_if(server.GamePackets(),
@@ -218,7 +218,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     EXPECT_TRUE(Received(151)) << "the chat line";
     const auto echoed = WaitForScreen(
         "echoed", [chatBefore](const ScreenDump& screen) { return ChatTextPixels(screen) > chatBefore + kEchoPixels; });
-    ASSERT_TRUE(echoed.has_value());
+    ASSERT_TRUE(echoed.Shown());
     EXPECT_GT(ChatTextPixels(*echoed), chatBefore + kEchoPixels) << "the echoed line in the chat log";
     EXPECT_EQ(Log().find("bad self"), std::string::npos) << Log();
 
@@ -227,12 +227,12 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     ASSERT_TRUE(display.Key("F1"));
     const auto targeted =
         WaitForScreen("targeted", [](const ScreenDump& screen) { return UnitFrameShown(screen, kTargetFrameX); });
-    ASSERT_TRUE(targeted.has_value());
+    ASSERT_TRUE(targeted.Shown());
     EXPECT_TRUE(UnitFrameShown(*targeted, kTargetFrameX)) << "the target frame";
     display.Click(kLeft + kTargetFrameX + 100, kTop + kUnitFrameY + 30, 3);
     const auto untargeted =
         WaitForScreen("untargeted", [](const ScreenDump& screen) { return !UnitFrameShown(screen, kTargetFrameX); });
-    ASSERT_TRUE(untargeted.has_value());
+    ASSERT_TRUE(untargeted.Shown());
     EXPECT_FALSE(UnitFrameShown(*untargeted, kTargetFrameX)) << "the target frame hides with no target";
 
     // The wheel zooms the camera in: the character fills more of the view.
@@ -245,7 +245,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const auto zoomed = WaitForScreen("zoomed", [characterBefore](const ScreenDump& screen) {
         return CharacterPixels(screen) > characterBefore * 3 / 2;
     });
-    ASSERT_TRUE(zoomed.has_value());
+    ASSERT_TRUE(zoomed.Shown());
     EXPECT_GT(CharacterPixels(*zoomed), characterBefore * 3 / 2) << "zoomed in from " << characterBefore;
 
     // The space bar jumps, and the zone hears the jump.

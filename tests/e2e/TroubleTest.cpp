@@ -154,7 +154,7 @@ protected:
         ASSERT_TRUE(display.Type("xyz"));
         ASSERT_TRUE(display.Key("Return"));
         const auto closed = WaitForScreen("closed", [](const ScreenDump& screen) { return MessageWidth(screen) == 0; });
-        ASSERT_TRUE(closed.has_value());
+        ASSERT_TRUE(closed.Shown());
         EXPECT_EQ(MessageWidth(*closed), 0) << "Enter closes the dialog";
         EXPECT_TRUE(ShowsLoginPanel(*closed));
         platform::SleepMs(1500);
@@ -178,7 +178,7 @@ TEST_P(PlayTrouble, BringsBackTheLoginScreenWithAMessageAndTheNextLoginWorks)
     const sample::ZoneCut cut = trouble.options.cut;
     Launch(trouble.options);
     const auto loginView = LoginView();
-    ASSERT_TRUE(loginView.has_value()) << "the test needs xwd";
+    ASSERT_TRUE(loginView.Shown()) << "the login screen's view of the scene, steady";
     if (trouble.down) {
         const std::lock_guard lock(serverLock);
         for (const Service service : kServices)
@@ -203,7 +203,7 @@ TEST_P(PlayTrouble, BringsBackTheLoginScreenWithAMessageAndTheNextLoginWorks)
                std::abs(MessageWidth(screen) - trouble.messageWidth) * 10 <= trouble.messageWidth &&
                SameView(*loginView, screen) >= kLoginView;
     });
-    ASSERT_TRUE(shown.has_value()) << "the test needs xwd";
+    ASSERT_TRUE(shown.Shown()) << "the login screen with the dialog's message\n" << Log();
     EXPECT_TRUE(ShowsLoginPanel(*shown)) << "the login panel, with the account typed before\n" << Log();
     EXPECT_NEAR(MessageWidth(*shown), trouble.messageWidth, trouble.messageWidth / 10) << "the dialog's message\n"
                                                                                        << Log();
@@ -231,7 +231,7 @@ TEST_P(PlayTrouble, BringsBackTheLoginScreenWithAMessageAndTheNextLoginWorks)
     ASSERT_NO_FATAL_FAILURE(PickRealm(listsBefore + 1));
     const auto characters =
         WaitForScreen("characters", [](const ScreenDump& screen) { return !ShowsLoginPanel(screen); });
-    ASSERT_TRUE(characters.has_value());
+    ASSERT_TRUE(characters.Shown());
     EXPECT_FALSE(ShowsLoginPanel(*characters)) << "the character screen in place of the login panel";
     if (cut == sample::ZoneCut::None)
         return;
@@ -245,7 +245,7 @@ TEST_F(CharacterScreen, EnterWorldWithoutACharacterSaysSoAndBackShowsTheLoginScr
 {
     Launch();
     const auto loginView = LoginView();
-    ASSERT_TRUE(loginView.has_value()) << "the test needs xwd";
+    ASSERT_TRUE(loginView.Shown()) << "the login screen's view of the scene, steady";
     TypeLogin("pw");
     ASSERT_NO_FATAL_FAILURE(PickRealm(1));
 
@@ -253,7 +253,7 @@ TEST_F(CharacterScreen, EnterWorldWithoutACharacterSaysSoAndBackShowsTheLoginScr
     // there once the dialog that says that the characters are loading has gone.
     const auto characters = WaitForScreen(
         "characters", [](const ScreenDump& screen) { return !ShowsLoginPanel(screen) && MessageWidth(screen) == 0; });
-    ASSERT_TRUE(characters.has_value());
+    ASSERT_TRUE(characters.Shown());
     constexpr int kNoCharacterWidth = 333;
     const auto saysSo = [](const ScreenDump& screen) {
         return std::abs(MessageWidth(screen) - kNoCharacterWidth) * 10 <= kNoCharacterWidth;
@@ -265,24 +265,24 @@ TEST_F(CharacterScreen, EnterWorldWithoutACharacterSaysSoAndBackShowsTheLoginScr
         Press(kEnterWorldX, kEnterWorldY);
         told = WaitForScreen("told", saysSo);
     }
-    ASSERT_TRUE(told.has_value());
+    ASSERT_TRUE(told.Shown());
     EXPECT_NEAR(MessageWidth(*told), kNoCharacterWidth, kNoCharacterWidth / 10) << "the dialog's message\n" << Log();
     EXPECT_EQ(Count(215), 0) << "no character to enter with";
     ASSERT_TRUE(display.Key("Return"));
     const auto closed = WaitForScreen("closed", [](const ScreenDump& screen) { return MessageWidth(screen) == 0; });
-    ASSERT_TRUE(closed.has_value());
+    ASSERT_TRUE(closed.Shown());
     EXPECT_EQ(MessageWidth(*closed), 0) << "Enter closes the dialog";
 
     // Once the camera has flown towards the character's view, Back brings the login screen with its own view again.
     const auto flown = WaitForScreen(
         "character-view", [&](const ScreenDump& screen) { return SameView(*loginView, screen) < kCharacterView; });
-    ASSERT_TRUE(flown.has_value());
+    ASSERT_TRUE(flown.Shown());
     ASSERT_LT(SameView(*loginView, *flown), kCharacterView) << "the character screen looks at the figure's place";
     Press(kBackX, kBackY);
     const auto back = WaitForScreen("back", [&](const ScreenDump& screen) {
         return ShowsLoginPanel(screen) && SameView(*loginView, screen) >= kLoginView;
     });
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back.Shown());
     EXPECT_TRUE(ShowsLoginPanel(*back)) << "the login panel";
     EXPECT_GE(SameView(*loginView, *back), kLoginView) << "the login screen's own view of the scene";
 
