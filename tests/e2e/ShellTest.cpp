@@ -1,8 +1,12 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "game/packets/world/OtherPackets.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,68 @@ constexpr int kTargetFrameX = 268 + 118;
 constexpr int kTargetFrameY = 16 + 20;
 constexpr Box kFocusFrame{516, 768 - 70 - 66, 516 + 236, 768 - 70};
 
+// The windows that open at the top left, the speak frame and the merchant's, and the green of an NPC's name over its
+// head.
+constexpr Box kTopLeftWindow{16, 88, 16 + 300, 88 + 300};
+constexpr std::uint32_t kNpcNameColor = 0x00CB00;
+/// The merchant's window, where it opens, 344 by 390, and its Close at the bottom right.
+constexpr int kShopCloseX = 16 + 344 - 14 - 40;
+constexpr int kShopCloseY = 88 + 390 - 10 - 12;
+/// How far a drag of the mouse with the right button turns the player: the engine turns the view by 0.005 radians to
+/// the interface's pixel.
+constexpr float kDegreesPerDragPixel = 0.005f * 180.0f / std::numbers::pi_v<float>;
+
+/// The blue of a villager's tunic, which the merchant wears too, in the light and in the shade.
+bool IsTunicBlue(std::uint32_t rgb)
+{
+    const std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    return b >= 80 && b > 2 * r && 2 * b > 3 * g;
+}
+
+int TopLeftPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kTopLeftWindow.left, kTopLeftWindow.top, kTopLeftWindow.right, kTopLeftWindow.bottom,
+                   kPanelColor, 12);
+}
+
+/// The lines of NPCs' names that the view shows, each as the box round its letters, away from the frames at the top,
+/// the chat log and the action bar.
+std::vector<Box> NpcNames(const ScreenDump& screen)
+{
+    std::vector<Box> names;
+    for (int y = 100; y < kChatTop; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            if (!Near(screen.At(kLeft + x, kTop + y), kNpcNameColor, 30))
+                continue;
+            const auto near = std::ranges::find_if(names, [&](const Box& box) {
+                return x >= box.left - 12 && x <= box.right + 12 && y >= box.top - 6 && y <= box.bottom + 6;
+            });
+            if (near == names.end()) {
+                names.push_back({x, y, x, y});
+            } else {
+                near->left = std::min(near->left, x);
+                near->right = std::max(near->right, x);
+                near->bottom = std::max(near->bottom, y);
+            }
+        }
+    std::erase_if(names, [](const Box& box) { return box.right - box.left < 30; });
+    return names;
+}
+
+/// The way that the player's reports give when it faces a place from another, in degrees from positive x, growing
+/// towards negative z.
+float FacingTowards(const sample::ZoneUnit& from, float x, float z)
+{
+    const float degrees = std::atan2(-(z - from.z), x - from.x) * 180.0f / std::numbers::pi_v<float>;
+    return degrees < 0.0f ? degrees + 360.0f : degrees;
+}
+
+/// From one facing to another, the shorter way round: below 0 where the facing's degrees fall.
+float TurnBetween(float from, float to)
+{
+    return std::remainder(to - from, 360.0f);
+}
+
 bool Asks(const ScreenDump& screen)
 {
     return ColorAround(screen, kQuitX, kAskButtonsY, kButtonColor) > 200 &&
@@ -41,6 +107,26 @@ protected:
             for (int x = kFocusFrame.left; x < kFocusFrame.right; ++x)
                 count += IsHealthRed(screen.At(kLeft + x, kTop + y)) ? 1 : 0;
         return count;
+    }
+
+    /// Turns the player where it stands by dragging the mouse with the right button held, as a player looks round,
+    /// until its reports give that facing within a few degrees; whether they do.
+    bool TurnTo(float facing)
+    {
+        constexpr float kClose = 3.0f;
+        for (int drag = 0; drag < 4; ++drag) {
+            const float turn = TurnBetween(PlayerAsReported().direction, facing);
+            if (std::abs(turn) <= kClose)
+                return true;
+            // The drag goes in ten steps; the facing's degrees fall as the view turns to the left, which a drag to
+            // the left does.
+            const int step = static_cast<int>(std::lround(turn / kDegreesPerDragPixel / 10.0f));
+            if (step == 0)
+                return true;
+            Drag(3, step);
+            WaitForQuiet();
+        }
+        return std::abs(TurnBetween(PlayerAsReported().direction, facing)) <= kClose;
     }
 
     /// Into the world, from an installation whose boot settings warn once the program uses more than a megabyte.
@@ -220,6 +306,171 @@ TEST_F(ShellPlay, TabTakesTheRoamingWolfAhead)
     EXPECT_EQ(targetedId(), kRoamer) << "the player at " << player.x << ", " << player.z << " facing "
                                      << player.direction << ", the wolf at " << roamer.x << ", " << roamer.z << Log();
     EXPECT_TRUE(targeted && TargetHealth(*targeted) > 150) << "the target frame shows the wolf whole";
+}
+
+/// The grey wolf by the shore stands beyond a blow's reach of the place of arrival: its weapon's 20 past the wolf's
+/// body of 10. Attacked from there, each swing only brings the warning, which the lines below the top of the view show
+/// in red, and no blow falls either way; once the player has walked up to it, its blows land.
+TEST_F(ShellPlay, AFoeBeyondReachIsOnlyWarnedOfUntilThePlayerWalksUpAndStrikesIt)
+{
+    constexpr float kReach = 20.0f + 10.0f;
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    {
+        const sample::ZoneUnit player = PlayerAsReported();
+        const sample::ZoneUnit wolf = UnitOf(ZoneScript::kFighterGItemId);
+        ASSERT_GT(std::hypot(wolf.x - player.x, wolf.y - player.y, wolf.z - player.z), kReach + 5.0f)
+            << "the wolf stands beyond reach of the place of arrival";
+    }
+    EXPECT_EQ(WarningPixels(*Screen("no-warning")), 0) << "no warning before the attack";
+    ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
+    ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
+
+    const auto warned = WaitForScreen("too-far", [](const ScreenDump& screen) { return WarningPixels(screen) > 100; });
+    KeepPicture("too-far");
+    ASSERT_TRUE(warned.Shown()) << "the warning's red line" << Log();
+    {
+        const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), 15, kLeft, kTop);
+        ASSERT_TRUE(text.Ok());
+        const std::vector<std::string> lines = {"Your target is too far away.", "You cannot attack that target.",
+                                                "That is too far away."};
+        // The lines are 380 wide in the middle of the window.
+        const TextReading reading =
+            text.Read(*warned, 512 - 190, kWarningTop, 512 + 190, kWarningBottom, kWarningColor, lines);
+        // The warning's letters have a dark edge, which the renders lack: it reads less closely than a plain line,
+        // and still clearly as none of the others.
+        constexpr double kReadableWarning = 0.5;
+        EXPECT_TRUE(reading.best == 0 && reading.Best() < kReadableWarning) << reading.Describe(lines);
+    }
+    // Swings go on every second and a half: over three of them, none lands.
+    platform::SleepMs(4500);
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit* wolf = zone->FindUnit(ZoneScript::kFighterGItemId);
+        ASSERT_NE(wolf, nullptr);
+        EXPECT_EQ(wolf->hp, wolf->maxHp) << "no blow lands from beyond reach";
+        EXPECT_EQ(zone->Player().hp, zone->Player().maxHp) << "and none comes back";
+        EXPECT_EQ(zone->State().attackTarget, ZoneScript::kFighterGItemId) << "the attack goes on";
+    }
+    EXPECT_GE(TargetHealth(*Screen("not-struck")), targetFull - 2) << "the target frame shows the wolf whole";
+
+    // Walked up to within reach, the attack that went on lands its blows, and the wolf's health falls on the screen.
+    ASSERT_TRUE(WalkUpTo(ZoneScript::kFighterGItemId)) << "up to the wolf" << Log();
+    EXPECT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const sample::ZoneUnit* wolf = Fighter(zoneScript);
+        return wolf && wolf->hp < wolf->maxHp;
+    })) << "a blow lands";
+    const int full = targetFull;
+    EXPECT_TRUE(ComesToShow("struck", [full](const ScreenDump& screen) {
+        const int health = TargetHealth(screen);
+        return health > 0 && health < full - 15;
+    })) << "the target frame's health falls";
+}
+
+/// The merchant stands behind the player's back and to its left where it arrives, within the reach of talk. Turned
+/// towards him with the mouse, without a step, the player right-clicks him: his speak frame opens, and its first
+/// option his shop. A left click on the ground just beside his figure then walks the player there and opens nothing:
+/// only a click on the figure itself is one on him.
+TEST_F(ShellPlay, TobinIsTalkedToFromThePlaceOfArrivalAndTheGroundBesideHimIsWalkedTo)
+{
+    constexpr int kSpeakToScriptNpc = 565;
+    constexpr int kChoiceOption = 567;
+    // Turned short of him, so that the player's own figure does not stand before his.
+    constexpr float kShortOfHim = 20.0f;
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    const sample::ZoneUnit arrival = PlayerAsReported();
+    const sample::ZoneUnit tobin = UnitOf(ZoneScript::kTraderGItemId);
+    const float towards = FacingTowards(arrival, tobin.x, tobin.z);
+    const float turn = TurnBetween(arrival.direction, towards);
+    ASSERT_GT(std::abs(turn), 90.0f) << "he stands behind the view of the place of arrival";
+    ASSERT_TRUE(TurnTo(towards - std::copysign(kShortOfHim, turn))) << Log();
+    const sample::ZoneUnit turned = PlayerAsReported();
+    EXPECT_LT(std::hypot(turned.x - arrival.x, turned.z - arrival.z), 1.0f) << "the player turned without a step";
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    platform::SleepMs(500);
+    KeepPicture("tobin-in-view");
+
+    // He stands on the side that the player turned short of; the name nearest the player's figure on that side is
+    // his. Another NPC's frame, should another name stand nearer, closes again.
+    const bool onTheLeft = turn < 0.0f;
+    const auto shown = Screen("tobin-in-view");
+    ASSERT_TRUE(shown);
+    std::vector<Box> names = NpcNames(*shown);
+    std::erase_if(names, [&](const Box& name) { return (name.CentreX() < 512) != onTheLeft; });
+    std::ranges::sort(names, {}, [](const Box& name) { return std::abs(name.CentreX() - 512); });
+    ASSERT_FALSE(names.empty()) << "a name beside the player's figure";
+    const auto talkedTo = [this] {
+        const std::vector<ByteBuffer> talks = Sent(kSpeakToScriptNpc);
+        return talks.empty() ? 0 : WordOf(talks.back(), 4);
+    };
+    std::optional<Box> tobinsName;
+    for (const Box& name : names) {
+        const std::size_t before = CountOf(kSpeakToScriptNpc);
+        const int x = name.CentreX();
+        // The client finds what lies under the pointer once a frame: the pointer rests a while before each click.
+        for (const int below : {40, 60, 25, 80}) {
+            display.MoveMouse(kLeft + x, kTop + name.bottom + below);
+            platform::SleepMs(500);
+            display.Click(kLeft + x, kTop + name.bottom + below, 3);
+            const std::uint32_t clicked = platform::TickMs();
+            while (CountOf(kSpeakToScriptNpc) == before && platform::TickMs() - clicked < 3000)
+                platform::SleepMs(50);
+            if (CountOf(kSpeakToScriptNpc) > before)
+                break;
+        }
+        if (talkedTo() == ZoneScript::kTraderGItemId) {
+            tobinsName = name;
+            break;
+        }
+        display.Key("Escape");
+    }
+    ASSERT_TRUE(tobinsName) << "a right click on the merchant" << Log();
+    EXPECT_LT(std::hypot(PlayerAsReported().x - arrival.x, PlayerAsReported().z - arrival.z), 1.0f)
+        << "talked to from the place of arrival";
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)))
+        << "his first option" << Log();
+    const auto shop =
+        WaitForScreen("tobins-shop", [](const ScreenDump& screen) { return TopLeftPanel(screen) > 40000; });
+    KeepPicture("tobins-shop");
+    ASSERT_TRUE(shop.Shown()) << "his shop" << Log();
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    const auto closed = ClickUntilShown(kShopCloseX, kShopCloseY, "shop-closed",
+                                        [](const ScreenDump& screen) { return TopLeftPanel(screen) < 5000; });
+    ASSERT_TRUE(closed) << "the shop closes" << Log();
+
+    // Beside his figure, by half again his tunic's width from its middle, level with it, to the side away from the
+    // player's figure: the ground there was taken for him when a figure's whole bounds were its sphere.
+    std::optional<Box> tunic;
+    for (int y = tobinsName->bottom; y < std::min(tobinsName->bottom + 160, kChatTop); ++y)
+        for (int x = tobinsName->left - 20; x <= tobinsName->right + 20; ++x)
+            if (IsTunicBlue(closed->At(kLeft + x, kTop + y)))
+                Enclose(tunic, x, y);
+    ASSERT_TRUE(tunic) << "his tunic below his name";
+    const int width = tunic->right - tunic->left + 1;
+    const int besideX = onTheLeft ? tunic->left - width : tunic->right + width;
+    const int besideY = (tunic->top + tunic->bottom) / 2;
+    const std::size_t talks = CountOf(kSpeakToScriptNpc);
+    const std::size_t targetChanges = CountOf(PG_Other_CtoL_TargetChanged::kPGId);
+    const sample::ZoneUnit before = PlayerAsReported();
+    display.MoveMouse(kLeft + besideX, kTop + besideY);
+    platform::SleepMs(500);
+    KeepPicture("beside-tobin");
+    ASSERT_TRUE(display.Click(kLeft + besideX, kTop + besideY));
+    EXPECT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::hypot(zoneScript.Player().x - before.x, zoneScript.Player().z - before.z) > 10.0f;
+    })) << "the player walks to where the ground was clicked"
+        << Log();
+    EXPECT_TRUE(WaitForQuiet());
+    const auto after = Screen("walked-beside-tobin");
+    KeepPicture("walked-beside-tobin");
+    EXPECT_EQ(CountOf(kSpeakToScriptNpc), talks) << "no talk with him";
+    EXPECT_LT(TopLeftPanel(*after), 5000) << "no speak frame";
+    const std::vector<ByteBuffer> changes = Sent(PG_Other_CtoL_TargetChanged::kPGId);
+    for (std::size_t change = targetChanges; change < changes.size(); ++change)
+        EXPECT_NE(WordOf(changes[change], 4), ZoneScript::kTraderGItemId) << "he is not targeted";
 }
 
 } // namespace
