@@ -567,7 +567,7 @@ protected:
         };
         display.MoveMouse(kLeft + 512, kTop + 200);
         ASSERT_TRUE(display.Key("c"));
-        ASSERT_TRUE(WaitForScreen("character", panel).has_value()) << "C opens the character window";
+        ASSERT_TRUE(WaitForScreen("character", panel).Shown()) << "C opens the character window";
         ASSERT_TRUE(ClickUntilShown(kTitlesTabX, kCharacterTabY, "titles", [](const ScreenDump& screen) {
             return CountIn(screen, kTitleRowX - 150, kWandererRowY - 9, kTitleRowX + 150, kWandererRowY + 9,
                            kTitleTextColor, 30) > 20;
@@ -580,7 +580,7 @@ protected:
         display.MoveMouse(kLeft + 512, kTop + 200);
         ASSERT_TRUE(display.Key("c"));
         ASSERT_TRUE(
-            WaitForScreen("character-closed", [&](const ScreenDump& screen) { return !panel(screen); }).has_value());
+            WaitForScreen("character-closed", [&](const ScreenDump& screen) { return !panel(screen); }).Shown());
     }
     /// The box of a figure's warm colours, its hair, skin and tunic, below a bar over it and down to 80 pixels
     /// below; none when too few of them show.
@@ -656,7 +656,7 @@ protected:
         const auto full = [](const ScreenDump& screen) {
             return std::abs(PartyHealthWidth(screen) - kPartyBarWidth) <= 6;
         };
-        ASSERT_TRUE(WaitForScreen("aria-party", full).has_value());
+        ASSERT_TRUE(WaitForScreen("aria-party", full).Shown());
         ASSERT_TRUE(WaitForSecondScreen("wren-party", full)) << SecondLog();
     }
 
@@ -672,7 +672,7 @@ protected:
         ASSERT_TRUE(display.Key("g"));
         ASSERT_TRUE(WaitForScreen("aria-guild",
                                   [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) > 30; })
-                        .has_value())
+                        .Shown())
             << "Aria's guild window" << Log();
         TypeInto(kGuildLeft + 12 + 74, kGuildRowTop - 38 + 154 + 11, "Wren");
         ASSERT_TRUE(PressUntilHeard(kGuildLeft + 164 + 42, kGuildRowTop - 38 + 154 + 11, kInvite, invites)) << Log();
@@ -695,7 +695,7 @@ protected:
         ASSERT_TRUE(display.Key("g"));
         ASSERT_TRUE(WaitForScreen("aria-guild-closed",
                                   [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) < 5; })
-                        .has_value())
+                        .Shown())
             << Log();
     }
 
@@ -917,7 +917,7 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
     // Each screen shows the other's bar as its first party member, whole.
     const auto full = [](const ScreenDump& screen) { return std::abs(PartyHealthWidth(screen) - kPartyBarWidth) <= 6; };
     const auto ariaParty = WaitForScreen("aria-party", full);
-    ASSERT_TRUE(ariaParty.has_value());
+    ASSERT_TRUE(ariaParty.Shown());
     EXPECT_NEAR(PartyHealthWidth(*ariaParty), kPartyBarWidth, 6) << "Wren's bar on Aria's screen";
     const auto wrenParty = WaitForSecondScreen("wren-party", full);
     ASSERT_TRUE(wrenParty) << "Aria's bar on Wren's screen" << SecondLog();
@@ -937,7 +937,7 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
     ASSERT_TRUE(wrenHeard) << "the whisper in Wren's chat";
     const auto ariaSaid = WaitForScreen(
         "aria-whispered", [&](const ScreenDump& screen) { return WhisperPixels(screen) > ariaBefore + 60; });
-    ASSERT_TRUE(ariaSaid.has_value());
+    ASSERT_TRUE(ariaSaid.Shown());
     EXPECT_GT(WhisperPixels(*ariaSaid), ariaBefore + 60) << "what Aria whispered, in her chat";
 
     // And Wren answers her.
@@ -948,7 +948,7 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
     EXPECT_EQ(NameAt(answers[0].bytes, offsetof(PG_Talk_Whisper, targetName)), "Aria");
     const auto ariaHeard = WaitForScreen(
         "aria-answered", [&](const ScreenDump& screen) { return WhisperPixels(screen) > ariaHeardBefore + 60; });
-    ASSERT_TRUE(ariaHeard.has_value());
+    ASSERT_TRUE(ariaHeard.Shown());
     EXPECT_GT(WhisperPixels(*ariaHeard), ariaHeardBefore + 60) << "Wren's answer in Aria's chat";
     KeepBothPictures("two-players");
 
@@ -960,7 +960,7 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
     EXPECT_EQ(NameAt(leaves[0].bytes, 4), "Aria");
     const auto gone = [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; };
     const auto ariaLeft = WaitForScreen("aria-left", gone);
-    ASSERT_TRUE(ariaLeft.has_value());
+    ASSERT_TRUE(ariaLeft.Shown());
     EXPECT_EQ(PartyHealthWidth(*ariaLeft), 0) << "Wren's bar goes from Aria's screen";
     ASSERT_TRUE(WaitForSecondScreen("wren-left", gone)) << "and Aria's from Wren's";
     {
@@ -1001,7 +1001,7 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
     const auto joined = SentTo(*secondServer, PG_Party_CtoL_JoinParty::kPGId);
     EXPECT_EQ(joined.back().serverId, ZoneScript::kChatServerId);
     EXPECT_EQ(NameAt(joined.back().bytes, 4), "Aria") << "into Aria's party";
-    ASSERT_TRUE(WaitForScreen("aria-joined", full).has_value()) << "Wren's bar on Aria's screen again";
+    ASSERT_TRUE(WaitForScreen("aria-joined", full).Shown()) << "Wren's bar on Aria's screen again";
     ASSERT_TRUE(WaitForSecondScreen("wren-joined", full)) << "Aria's bar on Wren's screen again" << SecondLog();
     {
         const std::lock_guard lock(serverLock);
@@ -1017,7 +1017,7 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
     const auto friendsOnline = WaitForScreen("aria-friends", [](const ScreenDump& screen) {
         return FriendRowPixels(screen, 0, kOnlineColor) > 30 && FriendRowPixels(screen, 1, kOnlineColor) > 30;
     });
-    ASSERT_TRUE(friendsOnline.has_value()) << Log();
+    ASSERT_TRUE(friendsOnline.Shown()) << Log();
     EXPECT_GT(FriendRowPixels(*friendsOnline, 1, kOnlineColor), 30) << "Wren, on line";
     EXPECT_LT(FriendRowPixels(*friendsOnline, 1, kOfflineColor), 10);
     const auto updates = SentTo(*server, PG_FriendList_CtoL_UpdateFriendEntry::kPGId);
@@ -1044,7 +1044,7 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
     ASSERT_TRUE(display.Key("g"));
     const auto roster = WaitForScreen(
         "aria-guild", [](const ScreenDump& screen) { return GuildRowPixels(screen, 2, kOnlineColor) > 30; });
-    ASSERT_TRUE(roster.has_value()) << Log();
+    ASSERT_TRUE(roster.Shown()) << Log();
     EXPECT_GT(GuildRowPixels(*roster, 0, kOnlineColor), 30) << "Aria";
     EXPECT_GT(GuildRowPixels(*roster, 1, kOnlineColor), 30) << "Alda";
     EXPECT_GT(GuildRowPixels(*roster, 2, kOnlineColor), 30) << "Wren, on line";
@@ -1070,11 +1070,11 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
         return !secondZone->IsInWorld();
     })) << "Wren leaves the world";
     const auto alone = WaitForScreen("aria-alone", gone);
-    ASSERT_TRUE(alone.has_value());
+    ASSERT_TRUE(alone.Shown());
     EXPECT_EQ(PartyHealthWidth(*alone), 0) << "Wren's bar goes with his logout";
     const auto offline = WaitForScreen(
         "aria-friend-offline", [](const ScreenDump& screen) { return FriendRowPixels(screen, 1, kOfflineColor) > 30; });
-    ASSERT_TRUE(offline.has_value());
+    ASSERT_TRUE(offline.Shown());
     EXPECT_GT(FriendRowPixels(*offline, 1, kOfflineColor), 30) << "Wren, off line";
     EXPECT_LT(FriendRowPixels(*offline, 1, kOnlineColor), 10);
     EXPECT_GT(FriendRowPixels(*offline, 0, kOnlineColor), 30) << "Alda, still on line";
@@ -1116,7 +1116,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     ASSERT_TRUE(SecondSayUntilSent("Hello there", PG_Talk_RangeTalk::kPGId));
     ASSERT_TRUE(WaitForScreen("aria-heard",
                               [&](const ScreenDump& screen) { return ChatPixels(screen, kSayColor) > ariaSaid + 60; })
-                    .has_value())
+                    .Shown())
         << "Wren's line in Aria's chat";
     const auto wrenQuiet = SecondScreen("wren-quiet");
     ASSERT_TRUE(wrenQuiet);
@@ -1135,7 +1135,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     const auto tradeOpen = [](const ScreenDump& screen) {
         return CountIn(screen, kTradeLeft, kTradeTop, kTradeLeft + 392, kTradeTop + 280, kPanelColor, 12) > 50000;
     };
-    ASSERT_TRUE(WaitForScreen("aria-trade", tradeOpen).has_value()) << Log();
+    ASSERT_TRUE(WaitForScreen("aria-trade", tradeOpen).Shown()) << Log();
     ASSERT_TRUE(WaitForSecondScreen("wren-trade", tradeOpen)) << SecondLog();
     ASSERT_TRUE(MoveFromBag(2, TradePlaceX(false, 1), kTradePlaceY, kSwordColor)) << "the sword offered" << Log();
     ASSERT_TRUE(WaitForSecondScreen("wren-sees-sword", [](const ScreenDump& screen) {
@@ -1171,7 +1171,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
             return item.ObjID == id::kShortSword;
         })) << "and came into Wren's";
     }
-    ASSERT_TRUE(WaitForScreen("aria-traded", [&](const ScreenDump& screen) { return !tradeOpen(screen); }).has_value());
+    ASSERT_TRUE(WaitForScreen("aria-traded", [&](const ScreenDump& screen) { return !tradeOpen(screen); }).Shown());
     ASSERT_TRUE(WaitForSecondScreen("wren-traded", [&](const ScreenDump& screen) { return !tradeOpen(screen); }));
     KeepBothPictures("two-players-traded");
 
@@ -1183,7 +1183,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     const auto sign = [](const ScreenDump& screen) {
         return CountIn(screen, kDuelSignX - 110, kDuelSignY - 12, kDuelSignX, kDuelSignY + 12, kDuelSignColor, 40) > 20;
     };
-    ASSERT_TRUE(WaitForScreen("aria-duel", sign).has_value()) << Log();
+    ASSERT_TRUE(WaitForScreen("aria-duel", sign).Shown()) << Log();
     ASSERT_TRUE(WaitForSecondScreen("wren-duel", sign)) << SecondLog();
     ASSERT_TRUE(WaitUntil([&] {
         const std::lock_guard lock(serverLock);
@@ -1193,7 +1193,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     EXPECT_EQ(zone->State().duel.opponent, wren);
     KeepBothPictures("two-players-duel");
     ASSERT_TRUE(PressUntilHeard(kGiveUpX, kDuelSignY, PG_PK_CtoL_Cancel::kPGId, 0)) << "Aria gives up" << Log();
-    ASSERT_TRUE(WaitForScreen("aria-duel-over", [&](const ScreenDump& screen) { return !sign(screen); }).has_value());
+    ASSERT_TRUE(WaitForScreen("aria-duel-over", [&](const ScreenDump& screen) { return !sign(screen); }).Shown());
     ASSERT_TRUE(WaitForSecondScreen("wren-duel-over", [&](const ScreenDump& screen) { return !sign(screen); }));
 
     // The trade opened both bags, which cover the view to the right: they close.
@@ -1416,7 +1416,7 @@ TEST_F(TwoPlayers, ADuelIsFoughtToItsEndByTheBlowsOfBoth)
     const auto sign = [](const ScreenDump& screen) {
         return CountIn(screen, kDuelSignX - 110, kDuelSignY - 12, kDuelSignX, kDuelSignY + 12, kDuelSignColor, 40) > 20;
     };
-    ASSERT_TRUE(WaitForScreen("aria-duel-won", [&](const ScreenDump& screen) { return !sign(screen); }).has_value());
+    ASSERT_TRUE(WaitForScreen("aria-duel-won", [&](const ScreenDump& screen) { return !sign(screen); }).Shown());
     ASSERT_TRUE(WaitForSecondScreen("wren-duel-won", [&](const ScreenDump& screen) { return !sign(screen); }));
     KeepBothPictures("two-players-duel-fought");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
@@ -1442,7 +1442,7 @@ TEST_F(TwoPlayers, FightTheWolfInAPartyAndRollForItsLoot)
     const auto both = [](const ScreenDump& screen) {
         return RollFrameOf(screen, kFangColor) != 0 && RollFrameOf(screen, kCharmColor) != 0;
     };
-    ASSERT_TRUE(WaitForScreen("aria-rolls", both).has_value()) << Log();
+    ASSERT_TRUE(WaitForScreen("aria-rolls", both).Shown()) << Log();
     ASSERT_TRUE(WaitForSecondScreen("wren-rolls", both)) << SecondLog();
     KeepBothPictures("two-players-rolls");
 
@@ -1458,7 +1458,7 @@ TEST_F(TwoPlayers, FightTheWolfInAPartyAndRollForItsLoot)
                               [](const ScreenDump& screen) {
                                   return RollFrameOf(screen, kFangColor) == 0 && RollFrameOf(screen, kCharmColor) != 0;
                               })
-                    .has_value())
+                    .Shown())
         << "Aria's fang frame goes with her roll";
     const auto holds = [](const ZoneScript& zoneScript, std::int32_t objectId) {
         return std::ranges::any_of(zoneScript.State().items.body,
@@ -1612,7 +1612,7 @@ TEST_F(TwoPlayers, AChatRoomInvitationFromThePartyMenuAndARelationFromTheFriends
         return CountIn(screen, 512 - 170, kRoomDialogTop, 512 + 170, kRoomDialogTop + 100, kPanelColor, 12) > 15000;
     };
     ASSERT_TRUE(SayUntilSent("!room", PG_Talk_RangeTalk::kPGId)) << Log();
-    ASSERT_TRUE(WaitForScreen("aria-room-asked", roomAsked).has_value()) << Log();
+    ASSERT_TRUE(WaitForScreen("aria-room-asked", roomAsked).Shown()) << Log();
     ASSERT_TRUE(PressUntilHeard(kRoomJoinX, kRoomJoinY, PG_Channel_CtoL_JoinChannel::kPGId, 0)) << Log();
     const auto inRoom = [this](const ZoneScript& zoneScript, const char* name) {
         const std::lock_guard lock(serverLock);
@@ -1630,7 +1630,7 @@ TEST_F(TwoPlayers, AChatRoomInvitationFromThePartyMenuAndARelationFromTheFriends
     };
     display.MoveMouse(kLeft + 16 + 100, kTop + 92 + 20);
     ASSERT_TRUE(display.Click(kLeft + 16 + 100, kTop + 92 + 20, 3));
-    ASSERT_TRUE(WaitForScreen("aria-menu", menuShown).has_value()) << "the menu beside the party frames" << Log();
+    ASSERT_TRUE(WaitForScreen("aria-menu", menuShown).Shown()) << "the menu beside the party frames" << Log();
     KeepPicture("two-players-room-menu");
     const std::size_t relays = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
     ASSERT_TRUE(PressUntilHeard(kMenuLeft + 75, kMenuTop + 272 + 13, PG_Channel_CtoL_CliToCliMessage::kPGId, relays))
@@ -1672,7 +1672,7 @@ TEST_F(TwoPlayers, AChatRoomInvitationFromThePartyMenuAndARelationFromTheFriends
                                              FriendRowPixels(screen, 1, kOfflineColor) >
                                          30;
                               })
-                    .has_value())
+                    .Shown())
         << "Wren on her list" << Log();
     constexpr int kFriendsTop = 206;
     constexpr int kCardLeft = kFriendsLeft - 8 - 240;
@@ -1686,7 +1686,7 @@ TEST_F(TwoPlayers, AChatRoomInvitationFromThePartyMenuAndARelationFromTheFriends
         return CountIn(screen, kCardLeft, kFriendsTop, kCardLeft + 240, kFriendsTop + 300, kPanelColor, 12) > 25000;
     };
     const auto card = WaitForScreen("aria-card", cardShown);
-    ASSERT_TRUE(card.has_value()) << Log();
+    ASSERT_TRUE(card.Shown()) << Log();
     ASSERT_TRUE(WaitUntil([&] { return CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId) >= asked + 2; }))
         << "the card asks for his record and his figure";
     const std::size_t requested = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
@@ -1717,12 +1717,11 @@ TEST_F(TwoPlayers, AChatRoomInvitationFromThePartyMenuAndARelationFromTheFriends
     }
     ASSERT_TRUE(
         WaitForScreen("aria-relation-answered", [&](const ScreenDump& screen) { return ToldSince(*card, screen); })
-            .has_value())
+            .Shown())
         << "the answer's line in her chat" << Log();
     KeepBothPictures("two-players-relation");
     Press(kCardLeft + 120, kFriendsTop + 300 - 10 - 13);
-    ASSERT_TRUE(
-        WaitForScreen("aria-card-closed", [&](const ScreenDump& screen) { return !cardShown(screen); }).has_value())
+    ASSERT_TRUE(WaitForScreen("aria-card-closed", [&](const ScreenDump& screen) { return !cardShown(screen); }).Shown())
         << "the card's Close";
 
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
@@ -1751,7 +1750,7 @@ TEST_F(TwoPlayers, AriasPartyWithWrenBecomesARaidOnBothScreens)
     const auto party = WaitForScreen("aria-raid-window", [](const ScreenDump& screen) {
         return RaidWindowOpen(screen) && PlacePixels(screen, 2, kMageNameColor, 40, 60) > 8;
     });
-    ASSERT_TRUE(party.has_value()) << Log();
+    ASSERT_TRUE(party.Shown()) << Log();
     EXPECT_GT(PlacePixels(*party, 1, kWarriorNameColor, 30, 60), 15) << "Aria first, in a warrior's orange";
     EXPECT_LT(PlacePixels(*party, 7, kEmptyPlaceColor, 20), 5) << "a party shows no second group";
 
@@ -1769,7 +1768,7 @@ TEST_F(TwoPlayers, AriasPartyWithWrenBecomesARaidOnBothScreens)
     })) << "a raid on both sides";
     EXPECT_TRUE(SentTo(*secondServer, PG_Party_CtoL_SetPartyInfo::kPGId).empty()) << "Wren asked nothing";
     const auto ariaRaid = WaitForScreen("aria-raid", ShowsARaid);
-    ASSERT_TRUE(ariaRaid.has_value()) << "six groups on Aria's screen";
+    ASSERT_TRUE(ariaRaid.Shown()) << "six groups on Aria's screen";
     EXPECT_GT(PlacePixels(*ariaRaid, 2, kMageNameColor, 40, 60), 8) << "Wren still in the second place";
 
     // Wren's raid window (U) shows the raid too: six groups, Aria leading it in the first place, himself second.
@@ -1824,7 +1823,7 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
     ASSERT_TRUE(display.Key("g"));
     const auto ariaAlone = WaitForScreen(
         "aria-petition", [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) > 30; });
-    ASSERT_TRUE(ariaAlone.has_value()) << "Aria alone on her petition" << Log();
+    ASSERT_TRUE(ariaAlone.Shown()) << "Aria alone on her petition" << Log();
 
     // Her roster's box asks Wren to sign: the request goes to her zone, and Wren's screen asks him.
     TypeInto(kGuildLeft + 12 + 74, kGuildRowTop - 38 + 154 + 11, "Wren");
@@ -1850,7 +1849,7 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
         << "Aria's key, her petition and yes";
     const auto counted = WaitForScreen(
         "aria-petition-signed", [](const ScreenDump& screen) { return GuildRowPixels(screen, 1, kOnlineColor) > 30; });
-    ASSERT_TRUE(counted.has_value()) << "Wren on Aria's petition" << Log();
+    ASSERT_TRUE(counted.Shown()) << "Wren on Aria's petition" << Log();
     const auto wrenTold = WaitForSecondScreen(
         "wren-signed", [&](const ScreenDump& screen) { return !askedShown(screen) && ToldSince(*wrenAsked, screen); });
     ASSERT_TRUE(wrenTold) << "Wren's chat says that he signed" << SecondLog();
@@ -1905,7 +1904,7 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
     ASSERT_TRUE(
         WaitForScreen("aria-hears-guild",
                       [&](const ScreenDump& screen) { return ChatPixels(screen, kGuildColor) > guildShown + 60; })
-            .has_value())
+            .Shown())
         << "Wren's guild line in Aria's chat" << Log();
     KeepBothPictures("two-players-petition");
 
@@ -1932,7 +1931,7 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
                                   return GuildRowPixels(screen, 0, kOnlineColor) > 30 &&
                                          GuildRowPixels(screen, 1, kOnlineColor) < 5;
                               })
-                    .has_value())
+                    .Shown())
         << "Aria alone in the Riverguard" << Log();
     KeepBothPictures("two-players-guild-left");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
@@ -2071,7 +2070,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
     ASSERT_TRUE(display.Key("g"));
     ASSERT_TRUE(WaitForScreen("aria-guild",
                               [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) > 30; })
-                    .has_value())
+                    .Shown())
         << "Aria's guild window" << Log();
     ClickAt(kWarsTabX, kWarsTabY);
     ASSERT_TRUE(ClickUntilShown(kHouseWarX, kHouseWarY, "aria-war-window",
@@ -2094,7 +2093,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
     const auto inTheHall = [](const ScreenDump& screen) {
         return PanelIn(screen, kScoreFrame) > 15000 && MinimapGround(screen) < 500;
     };
-    ASSERT_TRUE(WaitForScreen("aria-in-the-hall", inTheHall).has_value()) << "the hall on Aria's screen" << Log();
+    ASSERT_TRUE(WaitForScreen("aria-in-the-hall", inTheHall).Shown()) << "the hall on Aria's screen" << Log();
     {
         const std::lock_guard lock(serverLock);
         EXPECT_EQ(secondZone->FindUnit(aria), nullptr);
@@ -2113,7 +2112,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
                               [](const ScreenDump& screen) {
                                   return PanelIn(screen, kScoreFrame) < 2000 && MinimapGround(screen) > 2000;
                               })
-                    .has_value())
+                    .Shown())
         << "the meadow on Aria's screen" << Log();
     ASSERT_TRUE(seen("wren-aria-after-the-war")) << "her bar on Wren's screen after the war";
     ASSERT_TRUE(WaitUntil([&] {
@@ -2129,7 +2128,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
                                   return PanelIn(screen, kWarWindow) < 2000 &&
                                          GuildRowPixels(screen, 0, kOnlineColor) < 5;
                               })
-                    .has_value())
+                    .Shown())
         << Log();
 
     // She logs out: her bar goes from his screen. She logs in again and walks on as before, into his view again.
@@ -2146,7 +2145,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
     })) << "Aria back in the world, in Wren's";
     ASSERT_TRUE(WaitForScreen("aria-back", [](const ScreenDump& screen) {
                     return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15;
-                }).has_value());
+                }).Shown());
     platform::SleepMs(1000);
     hold(display, "d", 800);
     hold(display, "w", 2200);
@@ -2226,7 +2225,7 @@ TEST_F(TwoPlayers, WrenIsShownOutOfTheGuildHouseWhenHeLeavesTheGuildAndWhenAriaD
     ASSERT_TRUE(display.Key("g"));
     ASSERT_TRUE(WaitForScreen("aria-guild-of-three",
                               [](const ScreenDump& screen) { return GuildRowPixels(screen, 2, kOnlineColor) > 30; })
-                    .has_value())
+                    .Shown())
         << "Wren in Aria's guild window" << Log();
     constexpr std::uint32_t kChosenColor = 0xFFD700;
     ASSERT_TRUE(ClickUntilShown(kGuildLeft + 130, kGuildRowTop + 28 + 12, "aria-alda-chosen",
