@@ -542,8 +542,11 @@ void AddSkills(GameDataSet& data)
         buff.Magic.AtkCalType = 1;
     };
     addBuff(id::kMendingBuff, "Mending", "mending", 30, kBeneficial | kShown, "Wounds close slowly.");
-    // Mending closes wounds by 4 health every 3 seconds while it lasts.
+    // Mending closes wounds by 4 health every 3 seconds while it lasts. The client counts the ticks, and writes their
+    // lines, only for a buff that is marked periodic.
+    constexpr std::int32_t kPeriodic = 1 << 9; // of the extra settings
     MagicBody& mending = data.Object(id::kMendingBuff).Magic;
+    mending.SettingFlagEx = kPeriodic;
     mending.DotType = 0;
     mending.DotTime = 3;
     mending.DotBase = 4;

@@ -194,7 +194,8 @@ public:
 
 private:
     /// A buff that heals over time heals the player by its record's amount at each of its intervals while it lasts,
-    /// as the client counts the same ticks on its side; the other player sees the health in the bar over its head.
+    /// as the client counts the same ticks on its side, and tells the player's client and the other player the
+    /// health that it gives.
     void Tick(ZoneBuff& buff, std::uint32_t nowMs)
     {
         ZoneState& state = m_zone.State();
@@ -207,6 +208,8 @@ private:
             if (magic.DotType == kHealthTick && magic.DotBase > 0 && player.hp > 0)
                 player.hp = std::min(player.maxHp, player.hp + magic.DotBase);
             *buff.nextTickMs += Ms(magic.DotTime);
+            // The client only reports a tick; the health in its frames is what the zone sends.
+            m_zone.SendZone(zone_packets::Vitals(player));
             m_zone.ShowVitalsToPeer();
         }
     }

@@ -366,6 +366,27 @@ TEST_F(RoleSpriteBuffTest, APeriodicBuffTicksAtTheRemainderThenEveryInterval)
     EXPECT_EQ(g_ticks.size(), 3u);
 }
 
+TEST_F(RoleSpriteBuffTest, TheSamplesMendingReportsAHealOfFourEveryThreeSecondsTenTimes)
+{
+    // As the sample zone heals the player: 4 at the end of each 3 seconds of its 30.
+    CRoleSprite sprite(true);
+    sprite.SetMaxHP(200);
+    sprite.SetHP(100);
+    sprite.AddBuff(7, sample::id::kMendingBuff, 30.0f, 0, "Mending", 0, 1.0f);
+    ASSERT_EQ(sprite.GetBuffCount(), 1u);
+    sprite.UpdateBuffs(2.7f);
+    EXPECT_TRUE(g_ticks.empty());
+    for (int i = 0; i < 275; ++i)
+        sprite.UpdateBuffs(0.1f);
+    ASSERT_EQ(g_ticks.size(), 10u);
+    for (const BuffTickEvent& tick : g_ticks) {
+        EXPECT_EQ(tick.buffId, sample::id::kMendingBuff);
+        EXPECT_EQ(tick.valueKind, 0);
+        EXPECT_EQ(tick.amount, 4);
+        EXPECT_EQ(tick.immune, 0);
+    }
+}
+
 TEST_F(RoleSpriteBuffTest, ATickBeyondTheIntegerRangeStopsAtItsEnd)
 {
     // Twice two thousand million: a heal, not a wound, and the whole of what the sprite can still take.

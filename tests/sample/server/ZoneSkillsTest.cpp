@@ -217,15 +217,22 @@ TEST_F(ZoneSkillsTest, MendingHealsFourEveryThreeSecondsWhileItLastsAndNoMore)
     state.player.hp = 100;
     Cast(id::kMend, kPlayer, {{606, 1}});
     ASSERT_EQ(state.player.hp, 130);
-    // Not before its first interval is over, then 4 at each; ten ticks in its thirty seconds.
+    // Not before its first interval is over, then 4 at each; ten ticks in its thirty seconds. The client only reports
+    // a tick, so each one tells it the player's health.
+    const std::size_t vitals = received[425].size();
     Step(2900);
     EXPECT_EQ(state.player.hp, 130);
     Step(100);
     EXPECT_EQ(state.player.hp, 134);
+    AwaitPackets(425, vitals + 1);
+    EXPECT_EQ(received[425].back(), Hex("A9010000 89130100 86000000 64000000 00000000 00000000"));
     for (int second = 4; second <= 32; ++second)
         Step(1000);
     EXPECT_EQ(state.player.hp, 170);
     EXPECT_TRUE(state.skills.buffs.empty());
+    Settle();
+    ASSERT_EQ(received[425].size(), vitals + 10);
+    EXPECT_EQ(WordAt(received[425].back(), 8), 170);
 
     // A tick heals no higher than the most, and a buff given up ticks no more.
     state.skills.readyMs.clear();
