@@ -346,6 +346,18 @@ protected:
         return box;
     }
 
+    /// How much of the player frame's health bar is filled, in pixels, along its top row, which the numbers leave
+    /// clear.
+    static int PlayerHealth(const ScreenDump& screen)
+    {
+        constexpr int kPlayerHealthLeft = 16 + 10;
+        constexpr int kPlayerHealthY = 16 + 28;
+        int filled = 0;
+        for (int x = kPlayerHealthLeft; x < kPlayerHealthLeft + 216; ++x)
+            filled += IsHealthRed(screen.At(kLeft + x, kTop + kPlayerHealthY)) ? 1 : 0;
+        return filled;
+    }
+
     /// Where the red bar over the wolf stands, right of the player, below the minimap. None when it is not seen.
     static std::optional<Box> WolfBar(const ScreenDump& screen)
     {
@@ -572,18 +584,21 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     EXPECT_EQ(WordOf(fireball, 8), id::kFireball);
     EXPECT_EQ(WordOf(fireball, 12), ZoneScript::kPartnerGItemId) << "at the partner";
     KeepPicture("bar-in-duel");
-    // The book's Fireball too, until he yields.
+    // The book's Fireball too, until he yields. He may yield while the cooldown runs out or while a press waits for
+    // its cast, and a press after that has nobody to cast at ("That is not a target for this."), so each press waits
+    // for its cast only while the duel is fought.
+    const auto fought = [this] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().duel.phase != sample::ZoneDuel::Phase::None;
+    };
     const std::uint32_t begun = platform::TickMs();
-    while (platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process)) {
-        {
-            const std::lock_guard lock(serverLock);
-            if (zone->State().duel.phase == sample::ZoneDuel::Phase::None)
-                break;
-        }
+    while (platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process) && fought()) {
         WaitForCooldowns();
-        // The last cast may come after he has yielded, when there is nobody to cast at.
-        PressUntilHeard(kBookIconX, kBookIconY, PG_Magic_CtoL_BeginSpell::kPGId,
-                        Sent(PG_Magic_CtoL_BeginSpell::kPGId).size());
+        const std::size_t before = CountOf(PG_Magic_CtoL_BeginSpell::kPGId);
+        Press(kBookIconX, kBookIconY);
+        const std::uint32_t pressed = platform::TickMs();
+        while (CountOf(PG_Magic_CtoL_BeginSpell::kPGId) <= before && fought() && platform::TickMs() - pressed < 5000)
+            platform::SleepMs(50);
         display.MoveMouse(kLeft + 512, kTop + 200);
     }
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -611,25 +626,35 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     WaitForCooldowns();
     OpenTheBook(2, 0x50D070);
     const int hurt = playerHp();
+    const auto unhealed = Screen("hurt");
+    ASSERT_TRUE(unhealed);
+    const int hurtBar = PlayerHealth(*unhealed);
     CastFromTheBook(Sent(PG_Magic_CtoL_BeginSpell::kPGId).size());
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().player.hp >= hurt + 30;
     })) << "Mend's heal at once";
     display.MoveMouse(kLeft + 512, kTop + 200);
     platform::SleepMs(800);
-    const auto healed = Screen("healed");
+    const auto healed =
+        WaitForScreen("healed", [&](const ScreenDump& screen) { return PlayerHealth(screen) >= hurtBar + 30; });
     KeepPicture("healed");
-    ASSERT_TRUE(healed);
+    ASSERT_TRUE(healed.Shown()) << "Mend's 30 in the player frame";
     const int healLines = ChatPixels(*healed, kHealLineColor);
     const int afterCast = playerHp();
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().player.hp >= afterCast + 8;
     })) << "two ticks of Mending";
     EXPECT_EQ((playerHp() - afterCast) % 4, 0) << "4 at each tick";
-    const auto ticked = WaitForScreen(
-        "ticked", [&](const ScreenDump& screen) { return ChatPixels(screen, kHealLineColor) > healLines + 60; });
+    // The client writes a line for each tick that it counts, and its player frame shows the health that the zone
+    // gives: two ticks' 8 are more than 7 of the bar's pixels, one tick's 4 fewer.
+    const int healedBar = PlayerHealth(*healed);
+    const auto ticked = WaitForScreen("ticked", [&](const ScreenDump& screen) {
+        return ChatPixels(screen, kHealLineColor) > healLines + 60 && PlayerHealth(screen) >= healedBar + 7;
+    });
     KeepPicture("mending-ticks");
-    ASSERT_TRUE(ticked.has_value()) << "the ticks' lines in the chat";
+    ASSERT_TRUE(ticked.Shown());
+    EXPECT_GT(ChatPixels(*ticked, kHealLineColor), healLines + 60) << "the ticks' lines in the chat";
+    EXPECT_GE(PlayerHealth(*ticked), healedBar + 7) << "the ticks' health in the player frame";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
