@@ -117,7 +117,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     const auto open = WaitForScreen("itemmall", [](const ScreenDump& screen) {
         return MallPanel(screen) > 60000 && ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60;
     });
-    ASSERT_TRUE(open.has_value()) << Log();
+    ASSERT_TRUE(open.Shown()) << Log();
     EXPECT_GT(MallPanel(*open), 60000) << "the mall's panel";
     EXPECT_GT(ColorAround(*open, IconX(), RowY(0), kPotionColor), 60) << "the potions first in the shop";
     KeepPicture("itemmall");
@@ -220,7 +220,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
                ColorAround(screen, IconX(), RowY(2), kPeltColor) < 20;
     });
     KeepPicture("itemmall-found");
-    ASSERT_TRUE(found.has_value()) << "the potions found" << Log();
+    ASSERT_TRUE(found.Shown()) << "the potions found" << Log();
     const std::ptrdiff_t bought = Count(PG_DepartmentStore_CtoL_BuyItem::kPGId);
     ASSERT_TRUE(display.Click(kLeft + kBuyX, kTop + RowY(0)));
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
@@ -236,12 +236,12 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
                ColorAround(screen, IconX(), RowY(1), kPotionColor) < 20;
     });
     KeepPicture("itemmall-lately");
-    ASSERT_TRUE(lately.has_value()) << "only the potions bought, as bought lately" << Log();
+    ASSERT_TRUE(lately.Shown()) << "only the potions bought, as bought lately" << Log();
     ASSERT_TRUE(display.Click(kLeft + kClearX, kTop + kBottomY));
     const auto cleared = WaitForScreen("itemmall-cleared", [](const ScreenDump& screen) {
         return ColorAround(screen, IconX(), RowY(0), kPotionColor) < 20;
     });
-    ASSERT_TRUE(cleared.has_value()) << "Clear empties the list";
+    ASSERT_TRUE(cleared.Shown()) << "Clear empties the list";
 
     // The best sellers: the arms, which sold most.
     ASSERT_TRUE(display.Click(kLeft + TabX(kBestTab), kTop + kTabY));
@@ -250,7 +250,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
                20;
     });
     KeepPicture("itemmall-best");
-    ASSERT_TRUE(best.has_value()) << "six best sellers on the first page" << Log();
+    ASSERT_TRUE(best.Shown()) << "six best sellers on the first page" << Log();
     // The sword sold most and stands first; the potions, which sold nothing, are not among them.
     EXPECT_GT(ColorAround(*best, IconX(), RowY(0), kSwordColor), 40) << "the sword first";
     for (int row = 0; row < 6; ++row)
@@ -264,7 +264,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     const auto mall = WaitForScreen("itemmall-mall", [](const ScreenDump& screen) {
         return ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60;
     });
-    ASSERT_TRUE(mall.has_value()) << Log();
+    ASSERT_TRUE(mall.Shown()) << Log();
     KeepPicture("itemmall-mall");
     EXPECT_TRUE(LinkSaid(0, id::kHealingPotion)) << "the second mall's potions linked" << Log();
     // The name box takes the keys once its caret shows: the chat's box had them for the link.
@@ -285,7 +285,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
         return CountIn(screen, kFirstNameX - 60, kFirstNameY - 8, kFirstNameX + 60, kFirstNameY + 8, 0xFFFFFF, 60) > 10;
     });
     KeepPicture("itemmall-names");
-    ASSERT_TRUE(names.has_value()) << "the friends' names" << Log();
+    ASSERT_TRUE(names.Shown()) << "the friends' names" << Log();
     ASSERT_TRUE(display.Click(kLeft + kFirstNameX, kTop + kFirstNameY));
     platform::SleepMs(300);
     ASSERT_TRUE(display.Click(kLeft + kGiftX, kTop + RowY(0)));
@@ -325,14 +325,14 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
                ColorAround(screen, IconX(), RowY(2), kPeltColor) < 20;
     });
     KeepPicture("itemmall-recent");
-    EXPECT_TRUE(recent.has_value()) << "the potions given, listed as bought lately, and not the pelts refused";
+    EXPECT_TRUE(recent.Shown()) << "the potions given, listed as bought lately, and not the pelts refused";
 
     // The game bar: its reels, and a spin that wins the pelt.
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Click(kLeft + TabX(kGameBarTab), kTop + kTabY));
     const auto bar = WaitForScreen(
         "gamebar", [](const ScreenDump& screen) { return ColorAround(screen, ReelX(1), kReelY, kPeltColor) > 40; });
-    ASSERT_TRUE(bar.has_value()) << Log();
+    ASSERT_TRUE(bar.Shown()) << Log();
     EXPECT_GT(ColorAround(*bar, ReelX(1), kReelY, kPeltColor), 40) << "the pelt on its reel";
     EXPECT_TRUE(LinkSaidAt(ReelX(1), kReelY, id::kWolfPelt)) << "Shift and a click on a reel link its prize" << Log();
     // The first spin is the free one: the line of costs says "free", and the runestones stay.
@@ -370,7 +370,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
 
     ASSERT_TRUE(display.Click(kLeft + kCloseX, kTop + kCloseY));
     const auto closed = WaitForScreen("closed", [](const ScreenDump& screen) { return MallPanel(screen) < 20000; });
-    ASSERT_TRUE(closed.has_value());
+    ASSERT_TRUE(closed.Shown());
     EXPECT_LT(MallPanel(*closed), 20000) << "the mall closes";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
