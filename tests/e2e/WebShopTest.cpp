@@ -140,7 +140,7 @@ protected:
                            40) > 20 &&
                    ColorAround(screen, kMallLeft + 14 + 19, kMallTop + 92 + 19, kPotionColor) > 60;
         });
-        ASSERT_TRUE(open.has_value()) << "the mall with its web shop's button" << Log();
+        ASSERT_TRUE(open.Shown()) << "the mall with its web shop's button" << Log();
         KeepPicture("webshop-mall");
     }
 
@@ -336,7 +336,7 @@ TEST_F(WebShopPlay, ThePlayerBuysOnTheWebShopInsideTheGame)
 
     // The renderer is killed while the page is open: the client plays on, and the window says that the page is
     // not available.
-    ASSERT_TRUE(OpenWebShop("webshop-again").has_value()) << Log();
+    ASSERT_TRUE(OpenWebShop("webshop-again").Shown()) << Log();
     const std::vector<int> renderers = Renderers();
     ASSERT_EQ(renderers.size(), 1u) << "one renderer";
     ASSERT_EQ(kill(renderers[0], SIGKILL), 0);
