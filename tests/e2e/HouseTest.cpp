@@ -799,7 +799,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto refused = WaitForScreen("refused", [](const ScreenDump& screen) {
         return CountIn(screen, kVisitLeft, kStatusY - 9, kVisitLeft + 300, kStatusY + 9, kRefusalColor, 40) > 20;
     });
-    ASSERT_TRUE(refused.has_value()) << Log();
+    ASSERT_TRUE(refused.Shown()) << Log();
     EXPECT_GT(CountIn(*refused, kVisitLeft, kStatusY - 9, kVisitLeft + 300, kStatusY + 9, kRefusalColor, 40), 20)
         << "the wrong password's line";
     EXPECT_GT(VisitDialog(*refused), 25000) << "the dialog stays for another try";
@@ -838,7 +838,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     })) << "in the house";
     const auto inside = WaitForScreen(
         "inside", [](const ScreenDump& screen) { return HousePanel(screen) > 40000 && VisitDialog(screen) < 2000; });
-    ASSERT_TRUE(inside.has_value()) << Log();
+    ASSERT_TRUE(inside.Shown()) << Log();
     EXPECT_GT(HouseName(*inside), 40) << "the house's name";
     KeepPicture("house");
 
@@ -849,7 +849,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto noMap = WaitForScreen(
         "no map", [warnedBefore](const ScreenDump& screen) { return WarningPixels(screen) > warnedBefore + 100; });
     KeepPicture("house-no-map");
-    ASSERT_TRUE(noMap.has_value()) << "the warning that the house has no map" << Log();
+    ASSERT_TRUE(noMap.Shown()) << "the warning that the house has no map" << Log();
     EXPECT_LT(CountIn(*noMap, kMapViewLeft, kMapViewTop, kMapViewLeft + 480, kMapViewTop + 360, kPanelColor, 12), 20000)
         << "the world map stays shut";
 
@@ -902,7 +902,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return StoragePanel(screen) > 15000 && ColorAround(screen, ChestX(0), ChestY(0), kPeltColor) > 40 &&
                ColorAround(screen, ChestX(1), ChestY(1), kPotionColor) > 40;
     });
-    ASSERT_TRUE(open.has_value()) << Log();
+    ASSERT_TRUE(open.Shown()) << Log();
     EXPECT_GT(ColorAround(*open, ChestX(0), ChestY(0), kPeltColor), 40) << "the pelts' icon in the first place";
     EXPECT_GT(ColorAround(*open, ChestX(1), ChestY(1), kPotionColor), 40) << "the potions' in the second";
     KeepPicture("house-chest");
@@ -1010,7 +1010,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto renamed = WaitForScreen("renamed", [oldName](const ScreenDump& screen) {
         return HouseName(screen) > 40 && HouseName(screen) * 10 < oldName * 8;
     });
-    ASSERT_TRUE(renamed.has_value()) << Log();
+    ASSERT_TRUE(renamed.Shown()) << Log();
     EXPECT_LT(HouseName(*renamed) * 10, oldName * 8) << "a shorter name in the title";
     // The chest came back with its rights before the new name did, and its boxes show them.
     EXPECT_GT(RightChecked(*renamed, 0), 150) << "the friends may put in";
@@ -1024,7 +1024,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     // The first servant for hire stands below the rows.
     const auto standing =
         WaitForScreen("hire figure", [](const ScreenDump& screen) { return HireFigure(screen) > 500; });
-    ASSERT_TRUE(standing.has_value());
+    ASSERT_TRUE(standing.Shown());
     EXPECT_GT(HireFigure(*standing), 500) << "the first servant's figure";
     KeepPicture("house-hire");
 
@@ -1047,7 +1047,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_EQ(Sent(kHire), std::vector<ByteBuffer>{ByteBuffer({0x76, 0x08, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0})})
         << "Mira into the first place";
     const auto hired = WaitForScreen("hired", [](const ScreenDump& screen) { return HirePanel(screen) < 2000; });
-    ASSERT_TRUE(hired.has_value());
+    ASSERT_TRUE(hired.Shown());
     EXPECT_LT(HirePanel(*hired), 2000) << "the list closes once she is hired";
     {
         const std::lock_guard lock(serverLock);
@@ -1116,18 +1116,18 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     })) << "back in the meadow";
     const auto back = WaitForScreen(
         "meadow", [](const ScreenDump& screen) { return HousePanel(screen) < 2000 && StoragePanel(screen) < 2000; });
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back.Shown());
     EXPECT_LT(HousePanel(*back), 2000) << "the house's panel is gone";
     const auto ground = WaitForScreen("the meadow on the minimap",
                                       [](const ScreenDump& screen) { return MinimapGround(screen) > 2000; });
-    EXPECT_TRUE(ground.has_value()) << "the meadow's map shows on the minimap again";
+    EXPECT_TRUE(ground.Shown()) << "the meadow's map shows on the minimap again";
 
     // Once the meadow's loading is over and its action bar shows, "!guildhouse": the zone offers the visit of her
     // own guild's house, which the client asks for at once.
     const auto loaded = WaitForScreen("the meadow's action bar", [](const ScreenDump& screen) {
         return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
     });
-    ASSERT_TRUE(loaded.has_value()) << Log();
+    ASSERT_TRUE(loaded.Shown()) << Log();
     // First "!guildvisit": the keeper's dialog asks which guild's house; the Oakshield's, number 20, is closed.
     constexpr int kGuildVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
     SayUntilHeard("!guildvisit");
@@ -1179,7 +1179,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto first = WaitForScreen("first page", [](const ScreenDump& screen) {
         return GuildBankPanel(screen) > 25000 && BankRowText(screen, 2) > 30;
     });
-    ASSERT_TRUE(first.has_value()) << Log();
+    ASSERT_TRUE(first.Shown()) << Log();
     EXPECT_GT(BankRowText(*first, 0), 30) << "the pelts";
     EXPECT_GT(BankRowText(*first, 1), 30) << "the potions";
     EXPECT_GT(BankRowText(*first, 2), 30) << "the herbs";
@@ -1217,7 +1217,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return BankRowText(screen, 2) > 30 && std::abs(BankRowText(screen, 2) - BankRowText(*first, 0)) < 8 &&
                heading(screen) < plainHeading + 20;
     });
-    ASSERT_TRUE(moved.has_value()) << Log();
+    ASSERT_TRUE(moved.Shown()) << Log();
     EXPECT_LT(std::abs(BankRowText(*moved, 0) - BankRowText(*first, 1)), 8) << "the potions first";
     EXPECT_LT(std::abs(BankRowText(*moved, 1) - BankRowText(*first, 2)), 8) << "then the herbs";
     EXPECT_LT(BankRowText(*moved, 3), 5) << "three stacks still";
@@ -1238,7 +1238,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(PressUntilHeard(kLogX, kLogY, kLog, 0)) << "Log";
     const auto logged =
         WaitForScreen("the bank's log", [](const ScreenDump& screen) { return BankRowText(screen, 4) > 30; });
-    ASSERT_TRUE(logged.has_value()) << Log();
+    ASSERT_TRUE(logged.Shown()) << Log();
     EXPECT_EQ(Sent(kLog), (std::vector<ByteBuffer>{LogRequest(0, 0), LogRequest(1, 0), LogRequest(2, 0)}))
         << "what was put in, taken out and moved";
     for (int row = 0; row < 5; ++row)
@@ -1262,7 +1262,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto second = WaitForScreen("second page", [](const ScreenDump& screen) {
         return BankRowText(screen, 0) > 30 && BankRowText(screen, 4) > 30;
     });
-    ASSERT_TRUE(second.has_value()) << Log();
+    ASSERT_TRUE(second.Shown()) << Log();
     EXPECT_GT(GuildBankPanel(*second), 25000) << "the bank stays open";
     EXPECT_NE(BankRowText(*second, 0), BankRowText(*first, 0)) << "the sword in the pelts' place";
     EXPECT_NE(BankRowText(*second, 0), BankRowText(*second, 1)) << "the staff below the sword";
@@ -1296,7 +1296,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto bought = WaitForScreen("the bought page", [](const ScreenDump& screen) {
         return GuildBankPanel(screen) > 25000 && BankRowText(screen, 0) < 5;
     });
-    ASSERT_TRUE(bought.has_value()) << Log();
+    ASSERT_TRUE(bought.Shown()) << Log();
     EXPECT_EQ(Sent(kPage).back(), ValueRequest(kPage, 2)) << "the new page is asked for";
     KeepPicture("guildhouse-bank-page3");
 
@@ -1383,7 +1383,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(ScreenShows("the wheel up", atTop)) << "the sword at the top again" << Log();
     display.Click(kLeft + kRowLeftX, kTop + rowY(2), 5);
     const auto ringShown = WaitForScreen("the wheel down", scrolledDown);
-    ASSERT_TRUE(ringShown.has_value()) << "the ring again" << Log();
+    ASSERT_TRUE(ringShown.Shown()) << "the ring again" << Log();
     KeepPicture("guildhouse-bank-scrolled");
     constexpr int kRingBagPlace = 8;
     constexpr std::int32_t kRingPos = sample::ZoneItems::kBagFirst + kRingBagPlace;
@@ -1497,7 +1497,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     const auto outside = WaitForScreen("meadow again", [](const ScreenDump& screen) {
         return GuildHousePanel(screen) < 2000 && GuildBankPanel(screen) < 2000;
     });
-    ASSERT_TRUE(outside.has_value());
+    ASSERT_TRUE(outside.Shown());
     EXPECT_LT(GuildBankPanel(*outside), 2000) << "the bank is gone";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
@@ -1590,7 +1590,7 @@ TEST_F(HousePlay, SetsTurnsTakesUpAndSendsBackThePineTable)
         return TableStands(screen) && std::abs(AheadPixels(screen, &IsLitTop) - setTop) * 5 > setTop;
     };
     const auto turnedShown = WaitForScreen("the table turned", turnedOn);
-    ASSERT_TRUE(turnedShown.has_value()) << Log();
+    ASSERT_TRUE(turnedShown.Shown()) << Log();
     EXPECT_TRUE(turnedOn(*turnedShown)) << "the table shows turned: " << AheadPixels(*turnedShown, &IsLitTop)
                                         << " of its lit top, " << setTop << " before";
     KeepPicture("house-furniture-turned");
@@ -1678,7 +1678,7 @@ TEST_F(HousePlay, VisitsTheRiverwatchsHouseFromTheGuildWindowAndChangesNothingTh
     const auto loaded = WaitForScreen("the meadow's action bar", [](const ScreenDump& screen) {
         return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
     });
-    ASSERT_TRUE(loaded.has_value()) << Log();
+    ASSERT_TRUE(loaded.Shown()) << Log();
 
     display.MoveMouse(kLeft + 700, kTop + 150);
     ASSERT_TRUE(display.Key("g"));
