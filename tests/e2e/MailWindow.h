@@ -72,6 +72,23 @@ constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0x
 constexpr int kCloseX = kMailLeft + kMailWidth - 14 - 40;
 constexpr int kCloseY = kMailTop + 440 - 12 - 12;
 
+// The Groups tab: its first row, with the next ones 28 lower, the row's count of members at its right, the cost, the
+// boxes and the button.
+constexpr int kGroupTabX = kMailLeft + 226 + 50;
+constexpr int kGroupRowX = kMailLeft + 14 + 130;
+constexpr int kGroupRowY = kMailTop + 88 + 13;
+constexpr int kGroupRowStep = 28;
+constexpr Box GroupMembers(int row)
+{
+    return {kMailLeft + 14 + 274, kGroupRowY - 13 + (row - 1) * kGroupRowStep + 5, kMailLeft + 14 + 392 - 8,
+            kGroupRowY - 13 + (row - 1) * kGroupRowStep + 21};
+}
+constexpr Box kGroupCost{kMailLeft + 14, kMailTop + 258, kMailLeft + 406, kMailTop + 276};
+constexpr Box kGroupSubjectField{kMailLeft + 80, kMailTop + 282, kMailLeft + 400, kMailTop + 306};
+constexpr Box kGroupTextField{kMailLeft + 80, kMailTop + 312, kMailLeft + 400, kMailTop + 368};
+constexpr int kGroupSendX = kMailLeft + 80 + 75;
+constexpr int kGroupSendY = kMailTop + 374 + 13;
+
 // Where the fields of a mail sent lie in its request, after the packet's id: the record's first item, its gold,
 // whether the gold goes with it, the names and the subject, the paper, then the bag places of its items and the
 // text's length.

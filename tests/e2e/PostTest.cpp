@@ -36,15 +36,6 @@ constexpr int kPaperY = kMailTop + 334 + 11;
 constexpr int kPaperPrevX = kMailLeft + 236 + 10;
 constexpr int kPaperNextX = kMailLeft + 382 + 10;
 constexpr int kSecondItemX = kMailLeft + 122 + 18;
-// The Groups tab: its rows, the cost, the boxes and the button.
-constexpr int kGroupTabX = kMailLeft + 226 + 50;
-constexpr int kGroupRowX = kMailLeft + 14 + 130;
-constexpr int kGroupRowY = kMailTop + 88 + 13;
-constexpr Box kGroupCost{kMailLeft + 14, kMailTop + 258, kMailLeft + 406, kMailTop + 276};
-constexpr Box kGroupSubjectField{kMailLeft + 80, kMailTop + 282, kMailLeft + 400, kMailTop + 306};
-constexpr Box kGroupTextField{kMailLeft + 80, kMailTop + 312, kMailLeft + 400, kMailTop + 368};
-constexpr int kGroupSendX = kMailLeft + 80 + 75;
-constexpr int kGroupSendY = kMailTop + 374 + 13;
 
 // The trade window's places of both sides, its gold box and its buttons; the question's Accept.
 constexpr int TradePlaceX(bool partner, int place)

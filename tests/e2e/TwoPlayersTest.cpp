@@ -2395,6 +2395,121 @@ TEST_F(TwoPlayers, AMailAsksWrenForGoldOnDeliveryWhichHePaysAndAriaTakes)
         << "her gold up by forty";
 }
 
+/// Aria writes to the Rangers of her guild from her mail window's Groups tab, Alda and Wren, while Wren is in the
+/// world; Wren logs out, and her mail to him on the Send tab is taken as one to somebody and waits for him. When he
+/// comes back he is told of new mail, and his mailbox holds both after those that every character starts with.
+TEST_F(TwoPlayers, AGroupMailAndAMailWhileWrenIsOutOfTheWorldWaitInHisMailboxForHisReturn)
+{
+    const auto sentToWren = [&](int packetId) {
+        const std::lock_guard lock(serverLock);
+        return std::ranges::count(secondServer->SentGamePackets(), packetId, &sample::GamePacket::Id);
+    };
+    const auto lastMailResult = [&]() -> std::optional<sample::GamePacket> {
+        const std::lock_guard lock(serverLock);
+        const auto told = server->SentGamePackets() | std::views::reverse;
+        const auto result = std::ranges::find(told, PG_Mail_LtoC_SendMailResult::kPGId, &sample::GamePacket::Id);
+        return result != told.end() ? std::optional(*result) : std::nullopt;
+    };
+    secondZone->State().options.arrivalAside = -38.0f;
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld(false, false, true));
+    ASSERT_NO_FATAL_FAILURE(WrenJoinsAriasGuild());
+
+    // The Groups tab: her friends' group, then the guild's Rangers, whom she chooses, two members.
+    ASSERT_TRUE(AriaOpensHerMailbox()) << "Aria's mailbox opened" << Log();
+    constexpr int kRangers = 2;
+    const int rangersY = kGroupRowY + (kRangers - 1) * kGroupRowStep;
+    const auto groups = ClickUntilShown(kGroupTabX, kTabY, "aria-groups", [&](const ScreenDump& screen) {
+        return TextAround(screen, kGroupRowX, rangersY, 120, 8) > 30;
+    });
+    KeepBothPictures("aria-groups");
+    ASSERT_TRUE(groups) << "the groups listed" << Log();
+    EXPECT_TRUE(Reads(*groups, GroupMembers(kRangers), kSubjectColor, {"2 members", "1 member"}));
+    ASSERT_TRUE(ClickUntilShown(kGroupRowX, rangersY, "aria-rangers", [](const ScreenDump& screen) {
+        return CountIn(screen, kGroupCost.left, kGroupCost.top, kGroupCost.right, kGroupCost.bottom, kGoldTextColor,
+                       60) > 150;
+    })) << "the Rangers chosen, with their cost";
+    ASSERT_TRUE(TypeIntoEmpty(kGroupSubjectField, "Fair day")) << "the subject typed";
+    const std::string invitation = "Come to the fair by the lake.";
+    ASSERT_TRUE(TypeIntoEmpty(kGroupTextField, invitation)) << "the text typed";
+    const long toldBefore = sentToWren(PG_Mail_LtoC_NewMail::kPGId);
+    ASSERT_TRUE(PressUntilHeard(kGroupSendX, kGroupSendY, PG_Mail_CtoL_SendGroupMail::kPGId, 0))
+        << "the group mail sent" << Log();
+    const ByteBuffer group = SentTo(*server, PG_Mail_CtoL_SendGroupMail::kPGId)[0].bytes;
+    EXPECT_EQ(WordOf(group, 4), 2) << "two receivers";
+    EXPECT_EQ(FieldAt(group, 8, 32), "Alda");
+    EXPECT_EQ(FieldAt(group, 8 + 32, 32), "Wren");
+    EXPECT_EQ(FieldAt(group, 648, 32), "Fair day");
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        const auto& his = secondZone->State().mailbox.mails;
+        return !his.empty() && std::string(his.back().record.subject) == "Fair day";
+    })) << "the group mail in Wren's mailbox";
+    EXPECT_EQ(sentToWren(PG_Mail_LtoC_NewMail::kPGId), toldBefore + 1) << "and Wren told of it at once";
+
+    // Wren logs out to his character screen.
+    ASSERT_TRUE(SecondSayUntilSent("/logout", 466)) << SecondLog();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return !secondZone->IsInWorld();
+    })) << "Wren leaves the world";
+
+    // Aria writes to him on the Send tab: the mail is sent, not refused as for nobody of that name, and waits in his
+    // mailbox while he is away.
+    ASSERT_TRUE(ClickUntilShown(kSendTabX, kTabY, "aria-send-tab", [](const ScreenDump& screen) {
+        return ColorAround(screen, kSendX, kSendY, kButtonColor) > 300;
+    })) << "the Send tab";
+    ASSERT_TRUE(TypeIntoEmpty(kToField, "Wren")) << "the name typed";
+    ASSERT_TRUE(TypeIntoEmpty(kSubjectField, "Away")) << "the subject typed";
+    const std::string text = "Write to me when you are back.";
+    ASSERT_TRUE(TypeIntoEmpty(kTextField, text)) << "the text typed";
+    KeepBothPictures("mail-to-wren-away");
+    ASSERT_TRUE(PressUntilHeard(kSendX, kSendY, PG_Mail_CtoL_SendMail::kPGId, 0)) << "the mail sent" << Log();
+    EXPECT_EQ(FieldAt(SentTo(*server, PG_Mail_CtoL_SendMail::kPGId)[0].bytes, kSentReceiver, 32), "Wren");
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<sample::GamePacket> result = lastMailResult();
+        return result && NameAt(result->bytes, 8) == "Wren";
+    })) << "Aria told how her mail to Wren went";
+    EXPECT_EQ(WordOf(lastMailResult()->bytes, 4), 0) << "sent";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(secondZone->IsInWorld());
+        const auto& his = secondZone->State().mailbox.mails;
+        ASSERT_FALSE(his.empty());
+        EXPECT_EQ(std::string(his.back().record.sender), "Aria");
+        EXPECT_EQ(std::string(his.back().record.subject), "Away");
+        EXPECT_EQ(his.back().text, text);
+    }
+    const long toldAway = sentToWren(PG_Mail_LtoC_NewMail::kPGId);
+    EXPECT_EQ(toldAway, toldBefore + 1) << "nobody to tell while he is away";
+
+    // Wren comes back, and is told of new mail as he arrives.
+    ASSERT_TRUE(SecondPressUntilHeard(kEnterWorldX, kEnterWorldY, 215, SecondCount(215))) << SecondLog();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return secondZone->IsInWorld() && secondZone->State().arrivedMs.has_value() &&
+               secondZone->FindUnit(ZoneScript::kMailboxGItemId);
+    })) << "Wren back in the world";
+    ASSERT_TRUE(WaitForSecondScreen(
+        "wren-back", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; }));
+    EXPECT_TRUE(WaitUntil([&] { return sentToWren(PG_Mail_LtoC_NewMail::kPGId) == toldAway + 1; }))
+        << "the news of the mail that came while he was away";
+    platform::SleepMs(1000);
+
+    // His mailbox: the two mails of the start, then the group mail and the one that waited for him.
+    ASSERT_TRUE(WrenOpensHisMailbox()) << "Wren's mailbox opened" << SecondLog();
+    const auto listed = WaitForSecondScreen("wren-inbox-back", [](const ScreenDump& screen) {
+        return MailPanel(screen) > 60000 && TextAround(screen, kRowX - 120, RowY(4), 60, 14) > 20;
+    });
+    KeepBothPictures("wren-inbox-back");
+    ASSERT_TRUE(listed) << "four mails in Wren's inbox" << SecondLog();
+    EXPECT_TRUE(Reads(*listed, RowSender(3), kTextColor, {"Aria  (new)", "Elder Maren  (new)", "Tam"}));
+    EXPECT_TRUE(Reads(*listed, RowSubject(3), kSubjectColor, {"Fair day", "Away", "Wool prices"}));
+    EXPECT_TRUE(Reads(*listed, RowSender(4), kTextColor, {"Aria  (new)", "Elder Maren  (new)", "Tam"}));
+    EXPECT_TRUE(Reads(*listed, RowSubject(4), kSubjectColor, {"Away", "Fair day", "Wool prices"}));
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
 } // namespace
 
 /// Aria turns where she stands, runs, jumps on the run, runs back and steps aside in Wren's view. He sees her turn, and
