@@ -139,11 +139,16 @@ int MinimapGround(const ScreenDump& screen)
     return CountIn(screen, kMinimap.left, kMinimap.top, kMinimap.right, kMinimap.bottom, kMeadowGround, 30);
 }
 
-/// The roll frame, counted from 1, whose item shows in the colour; 0 when none does.
+/// The roll frame, counted from 1, whose item shows in the colour; 0 when none does. A frame counts only where its
+/// panel stands: once it is closed, the world behind its item's place can show the colour too (the player's own
+/// figure, in the fang's pale yellow).
 int RollFrameOf(const ScreenDump& screen, std::uint32_t rgb)
 {
+    constexpr int kRollWidth = 260, kRollHeight = 54;
     for (int frame = 1; frame <= 3; ++frame)
-        if (ColorAround(screen, kRollLeft + 9 + 18, RollTop(frame) + 9 + 18, rgb) > 40)
+        if (CountIn(screen, kRollLeft, RollTop(frame), kRollLeft + kRollWidth, RollTop(frame) + kRollHeight,
+                    kPanelColor, 12) > 5000 &&
+            ColorAround(screen, kRollLeft + 9 + 18, RollTop(frame) + 9 + 18, rgb) > 40)
             return frame;
     return 0;
 }
@@ -1486,7 +1491,9 @@ TEST_F(TwoPlayers, FightTheWolfInAPartyAndRollForItsLoot)
     const auto done = [](const ScreenDump& screen) {
         return RollFrameOf(screen, kFangColor) == 0 && RollFrameOf(screen, kCharmColor) == 0;
     };
-    ASSERT_TRUE(WaitForScreen("aria-rolls-done", done).has_value());
+    const auto ariaDone = WaitForScreen("aria-rolls-done", done);
+    KeepPicture("two-players-rolls-done");
+    ASSERT_TRUE(ariaDone.Shown()) << "Aria's roll frames close" << Log();
     ASSERT_TRUE(WaitForSecondScreen("wren-rolls-done", done));
     KeepBothPictures("two-players-loot-shared");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
@@ -1798,10 +1805,18 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
     })) << "the Riverguard, a petition";
 
     // Wren walks ahead, into Aria's view: his plate, his name alone, shows on her screen and over his head on his.
+    // He walks on past the wolf, whose bar would stand over his plate where both are seen in one line, and stops
+    // well inside the distance at which a player's bar is shown.
     secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
     secondDisplay.KeyDown("w");
-    platform::SleepMs(1500);
-    secondDisplay.KeyUp("s");
+    const bool ahead = WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit& aria = zone->Player();
+        const sample::ZoneUnit& him = secondZone->Player();
+        return std::hypot(aria.x - him.x, aria.z - him.z) > 120.0f;
+    });
+    secondDisplay.KeyUp("w");
+    ASSERT_TRUE(ahead) << "Wren ahead of Aria";
     platform::SleepMs(1500);
     const auto ariaBefore = Screen("aria-before-guild");
     const auto wrenBefore = SecondScreen("wren-before-guild");
@@ -1882,8 +1897,8 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
         return GuildRowPixels(screen, 0, kOnlineColor) < 5 && PlatesByLines(screen) == std::pair{ones - 1, twos + 1};
     });
     KeepPicture("two-players-wren-wears-guild");
-    ASSERT_TRUE(wrenWears.has_value()) << "the Riverguard over Wren's head on Aria's screen: " << ones << " and "
-                                       << twos << " plates of one and two lines before";
+    ASSERT_TRUE(wrenWears.Shown()) << "the Riverguard over Wren's head on Aria's screen: " << ones << " and " << twos
+                                   << " plates of one and two lines before" << Log();
     // On Wren's screen G opens the guild window, where both stand on line.
     secondDisplay.MoveMouse(kLeft + 700, kTop + 150);
     ASSERT_TRUE(secondDisplay.Key("g"));
