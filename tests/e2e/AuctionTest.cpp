@@ -180,7 +180,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
         return ColorAround(screen, kRowIconX, RowY(0), kPotionColor) > 30 &&
                ColorAround(screen, kRowIconX, RowY(2), kSwordColor) > 20;
     });
-    ASSERT_TRUE(listed.has_value());
+    ASSERT_TRUE(listed.Shown());
     EXPECT_GT(ColorAround(*listed, kRowIconX, RowY(0), kPotionColor), 30) << "the first result, a potion";
     EXPECT_GT(ColorAround(*listed, kRowIconX, RowY(2), kSwordColor), 20) << "the third, a sword";
     KeepPicture("auction-page");
@@ -202,7 +202,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     const auto second = WaitForScreen("auction-second-page", [](const ScreenDump& screen) {
         return ColorAround(screen, kRowIconX, RowY(0), kSwordColor) > 20;
     });
-    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(second.Shown());
     EXPECT_GT(ColorAround(*second, kRowIconX, RowY(0), kSwordColor), 20) << "the second page's first row";
     KeepPicture("auction-second-page");
     // A new search starts again at the first view.
@@ -361,7 +361,7 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
                ColorAround(screen, kRowIconX, RowY(1), kPeltColor) > 30 &&
                InBox(screen, kFound, kGreyTextColor, 40) > 40;
     });
-    ASSERT_TRUE(pelts.has_value()) << Log();
+    ASSERT_TRUE(pelts.Shown()) << Log();
     EXPECT_GT(ColorAround(*pelts, kRowIconX, RowY(0), kPeltColor), 30) << "pelts first";
     EXPECT_GT(ColorAround(*pelts, kRowIconX, RowY(1), kPeltColor), 30) << "pelts in the second row too";
     EXPECT_LT(ColorAround(*pelts, kRowIconX, RowY(0), kPotionColor), 5) << "no potion first";
@@ -515,7 +515,7 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
     const auto alone = WaitForScreen("lottery-prize-alone", [](const ScreenDump& screen) {
         return CountIn(screen, 16, 88 + 256, 16 + 314, 88 + 286, kPanelColor, 12) < 500;
     });
-    ASSERT_TRUE(alone.has_value());
+    ASSERT_TRUE(alone.Shown());
     EXPECT_LT(CountIn(*alone, 16, 88 + 256, 16 + 314, 88 + 286, kPanelColor, 12), 500)
         << "no ticket dialog below the prize dialog";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {

@@ -295,7 +295,7 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
     };
     const auto minutes =
         WaitForScreen("locked-minutes", [&](const ScreenDump& screen) { return readLock(screen).ReadsFirst(); });
-    ASSERT_TRUE(minutes.has_value());
+    ASSERT_TRUE(minutes.Shown());
     EXPECT_TRUE(readLock(*minutes).ReadsFirst()) << readLock(*minutes).Describe(lines);
     std::fprintf(stderr, "[play] the lock's line:%s\n", readLock(*minutes).Describe(lines).c_str());
     ASSERT_TRUE(display.Key("Return"));

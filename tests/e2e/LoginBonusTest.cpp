@@ -117,7 +117,7 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
         return RowIn(screen, kFirstRowY, kReadyColor) == 0 &&
                TextAround(screen, kFrameLeft + 165, kFirstRowY, 150, 8) > 20;
     });
-    ASSERT_TRUE(tomorrow.has_value());
+    ASSERT_TRUE(tomorrow.Shown());
     EXPECT_EQ(RowIn(*tomorrow, kFirstRowY, kReadyColor), 0) << "tomorrow's gold is to come";
     ClickAt(kPrevX, kArrowsY);
     const auto today = WaitForScreen(
@@ -134,7 +134,7 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
     const auto claimed = WaitForScreen("bonus-claimed", [linesBefore](const ScreenDump& screen) {
         return RowIn(screen, kFirstRowY, kClaimedColor) > 40 && SystemText(screen) > linesBefore + 40;
     });
-    ASSERT_TRUE(claimed.has_value());
+    ASSERT_TRUE(claimed.Shown());
     EXPECT_GT(RowIn(*claimed, kFirstRowY, kClaimedColor), 40) << "the gold, claimed";
     EXPECT_EQ(RowIn(*claimed, kFirstRowY, kReadyColor), 0);
     EXPECT_GT(SystemText(*claimed), linesBefore + 40) << "the claim's line in the chat";

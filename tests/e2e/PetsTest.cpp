@@ -210,7 +210,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     EXPECT_EQ(events[0], (ByteBuffer{0x2E, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0}));
     const auto summoned =
         WaitForScreen("pet-summoned", [](const ScreenDump& screen) { return SystemText(screen) > 60; });
-    ASSERT_TRUE(summoned.has_value());
+    ASSERT_TRUE(summoned.Shown());
     EXPECT_GT(SystemText(*summoned), 60) << "the summon's line in the chat";
     KeepPicture("pet-summoned");
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -250,7 +250,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     // The feeding's line comes to the chat, and the biscuits left show at the food place.
     const auto afterFeed = WaitForScreen(
         "pet-fed", [linesBefore](const ScreenDump& screen) { return SystemText(screen) > linesBefore + 60; });
-    ASSERT_TRUE(afterFeed.has_value());
+    ASSERT_TRUE(afterFeed.Shown());
     EXPECT_GT(SystemText(*afterFeed), linesBefore + 60) << "the feeding's line in the chat";
     EXPECT_GT(ColorAround(*afterFeed, kFoodX, kFoodY, kFoodColor), 30) << "biscuits are left";
     EXPECT_GT(TextAround(*afterFeed, kPetLeft + 60, kStateY, 46, 8), 20) << "the cub's state line";
@@ -314,7 +314,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     const auto toldDig = WaitForScreen("pet-dig-told", [linesBeforeDig](const ScreenDump& screen) {
         return SystemText(screen) > linesBeforeDig + 60;
     });
-    ASSERT_TRUE(toldDig.has_value());
+    ASSERT_TRUE(toldDig.Shown());
     EXPECT_GT(SystemText(*toldDig), linesBeforeDig + 60) << "the digging's line in the chat";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().companions.pets[0].Items[2].ObjID == pet_id::kPetOre;
@@ -347,7 +347,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     const auto toldMerge = WaitForScreen("pet-merge-told", [linesBeforeMerge](const ScreenDump& screen) {
         return SystemText(screen) > linesBeforeMerge + 60;
     });
-    ASSERT_TRUE(toldMerge.has_value());
+    ASSERT_TRUE(toldMerge.Shown());
     EXPECT_GT(SystemText(*toldMerge), linesBeforeMerge + 60) << "the merge's line in the chat";
     KeepPicture("pet-merged");
 

@@ -150,7 +150,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     const auto inbox = WaitForScreen("mail-inbox", [](const ScreenDump& screen) {
         return MailPanel(screen) > 60000 && ColorAround(screen, kRowIconX, RowY(1), kPotionColor) > 30;
     });
-    ASSERT_TRUE(inbox.has_value());
+    ASSERT_TRUE(inbox.Shown());
     EXPECT_GT(MailPanel(*inbox), 60000) << "the mailbox's window" << Log();
     EXPECT_GT(ColorAround(*inbox, kRowIconX, RowY(1), kPotionColor), 30) << "the present's potions";
     EXPECT_GT(TextAround(*inbox, kRowX - 120, RowY(2), 60, 14), 20) << "the returned mail's sender and subject";
@@ -169,7 +169,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     const auto read = WaitForScreen("mail-read", [](const ScreenDump& screen) {
         return ColorAround(screen, InboxItemX(1), kInboxItemY, kPotionColor) > 30;
     });
-    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(read.Shown());
     EXPECT_GT(ColorAround(*read, InboxItemX(1), kInboxItemY, kPotionColor), 30) << "the potions attached";
     EXPECT_GT(TextAround(*read, kMailLeft + 200, kMailTop + 300, 180, 12), 40) << "the mail's text";
     KeepPicture("mail-read");
@@ -193,7 +193,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
         return ColorAround(screen, PlaceX(8), PlaceY(8), kPotionColor) > 30 &&
                ColorAround(screen, InboxItemX(1), kInboxItemY, kPotionColor) < 5;
     });
-    ASSERT_TRUE(taken.has_value());
+    ASSERT_TRUE(taken.Shown());
     EXPECT_GT(ColorAround(*taken, PlaceX(8), PlaceY(8), kPotionColor), 30) << "the potions in the bag";
     EXPECT_LT(ColorAround(*taken, InboxItemX(1), kInboxItemY, kPotionColor), 5) << "and no longer in the mail";
 
@@ -221,7 +221,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     EXPECT_EQ(WordOf(deletes[0], 4), 2);
     const auto deleted = WaitForScreen(
         "mail-deleted", [](const ScreenDump& screen) { return TextAround(screen, kRowX - 120, RowY(2), 60, 14) < 5; });
-    ASSERT_TRUE(deleted.has_value());
+    ASSERT_TRUE(deleted.Shown());
     EXPECT_LT(TextAround(*deleted, kRowX - 120, RowY(2), 60, 14), 5) << "one mail left in the list";
 
     // A mail to the Elder with the copper ring from the bag and twenty gold.
@@ -238,7 +238,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     const auto writing = WaitForScreen("mail-send", [](const ScreenDump& screen) {
         return ColorAround(screen, kSendItemX, kSendItemY, kRingColor) > 20;
     });
-    ASSERT_TRUE(writing.has_value());
+    ASSERT_TRUE(writing.Shown());
     EXPECT_GT(ColorAround(*writing, kSendItemX, kSendItemY, kRingColor), 20) << "the ring attached";
     KeepPicture("mail-send");
     ASSERT_TRUE(ClickUntilServer(kSendX, kSendY, 1,
@@ -269,7 +269,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
         return ColorAround(screen, PlaceX(4), PlaceY(4), kRingColor) < 5 &&
                ColorAround(screen, kSendItemX, kSendItemY, kRingColor) < 5 && SystemTextPixels(screen) > 40;
     });
-    ASSERT_TRUE(sent.has_value());
+    ASSERT_TRUE(sent.Shown());
     EXPECT_LT(ColorAround(*sent, PlaceX(4), PlaceY(4), kRingColor), 5) << "the ring gone from the bag";
     EXPECT_LT(ColorAround(*sent, kSendItemX, kSendItemY, kRingColor), 5) << "the mail written anew";
     EXPECT_GT(SystemTextPixels(*sent), 40) << "the lines of the mail sent and of the new mail";
@@ -284,7 +284,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     ASSERT_TRUE(PressUntilHeard(kCloseX, kCloseY, PG_Mail_CtoL_CloseMailbox::kPGId, 0)) << "the mailbox closed";
     const auto closed =
         WaitForScreen("mail-closed", [](const ScreenDump& screen) { return MailPanel(screen) < 20000; });
-    ASSERT_TRUE(closed.has_value());
+    ASSERT_TRUE(closed.Shown());
     EXPECT_LT(MailPanel(*closed), 20000) << "the window gone";
 }
 
@@ -336,7 +336,7 @@ TEST_F(PostPlay, PapersCashOnDeliveryAndGroupMail)
                CountIn(screen, kGroupTextField.left, kGroupTextField.top, kGroupTextField.right, kGroupTextField.bottom,
                        kTextColor, 20) < 8;
     });
-    ASSERT_TRUE(groupSent.has_value());
+    ASSERT_TRUE(groupSent.Shown());
     EXPECT_GT(SystemTextPixels(*groupSent), 40) << "the line that the mail went to Alda";
     EXPECT_LT(CountIn(*groupSent, kGroupTextField.left, kGroupTextField.top, kGroupTextField.right,
                       kGroupTextField.bottom, kTextColor, 20),
@@ -441,7 +441,7 @@ TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
     const auto open = WaitForScreen("trade-open", [](const ScreenDump& screen) {
         return TradePanel(screen) > 50000 && ColorAround(screen, TradePlaceX(true, 1), TradePlaceY(1), kPeltColor) > 30;
     });
-    ASSERT_TRUE(open.has_value());
+    ASSERT_TRUE(open.Shown());
     EXPECT_GT(TradePanel(*open), 50000) << "the trade window" << Log();
     EXPECT_GT(ColorAround(*open, TradePlaceX(true, 1), TradePlaceY(1), kPeltColor), 30) << "Tam's pelts";
     EXPECT_GT(CountIn(*open, kTradeLeft + 206, kTradeTop + 154, kTradeLeft + 380, kTradeTop + 174, kGoldTextColor, 60),
@@ -470,7 +470,7 @@ TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
     const auto offered = WaitForScreen("trade-offers", [](const ScreenDump& screen) {
         return ColorAround(screen, TradePlaceX(false, 1), TradePlaceY(1), kSwordColor) > 20;
     });
-    ASSERT_TRUE(offered.has_value());
+    ASSERT_TRUE(offered.Shown());
     EXPECT_GT(ColorAround(*offered, TradePlaceX(false, 1), TradePlaceY(1), kSwordColor), 20) << "the sword offered";
     KeepPicture("trade-offers");
 
@@ -497,7 +497,7 @@ TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
     const auto done = WaitForScreen("trade-done", [](const ScreenDump& screen) {
         return TradePanel(screen) < 20000 && ColorAround(screen, PlaceX(2), PlaceY(2), kPeltColor) > 30;
     });
-    ASSERT_TRUE(done.has_value());
+    ASSERT_TRUE(done.Shown());
     EXPECT_LT(TradePanel(*done), 20000) << "the trade window closed";
     EXPECT_GT(ColorAround(*done, PlaceX(2), PlaceY(2), kPeltColor), 30) << "the pelts in the sword's place";
     EXPECT_GT(SystemTextPixels(*done), 40) << "the trade's line in the chat";

@@ -64,7 +64,7 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     ASSERT_TRUE(display.Key("k"));
     const auto opened =
         WaitForScreen("book", [](const ScreenDump& screen) { return PanelInOverlap(screen) > kWhole / 2; });
-    ASSERT_TRUE(opened.has_value());
+    ASSERT_TRUE(opened.Shown());
     // Nothing of the world behind it shows through the book: its ground is the panel's colour itself.
     EXPECT_GT(CountIn(*opened, kOverlapLeft, kOverlapTop, kOverlapRight, kOverlapBottom, kPanelColor, 2),
               kWhole * 9 / 10)
