@@ -4,6 +4,7 @@
 #include "game/packets/commerce/TradePackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "support/Hex.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -432,6 +433,126 @@ TEST_F(ZonePostOfTwoCharactersTest, AMailToACharacterOutOfTheWorldOutlivesTheSer
     EXPECT_TRUE(received[1023].empty());
     ASSERT_EQ(Read<PG_Mail_LtoC_MailCount>(received[1017].back()).totalCount, 2);
     EXPECT_EQ(std::string(Head<PG_Mail_LtoC_MailEntry>(received[1016][0]).mail.sender), "Elder Maren");
+}
+
+/// A mail record as laid out in the account file: zeros but for the fields named, each as its offset (two bytes, the
+/// low one first), its length (one byte) and its bytes.
+ByteBuffer LaidOutMail(std::string_view fields)
+{
+    ByteBuffer record(812);
+    const ByteBuffer bytes = Hex(fields);
+    for (std::size_t i = 0; i + 1 < bytes.size();) {
+        const std::size_t offset = bytes[i] | static_cast<std::size_t>(bytes[i + 1]) << 8;
+        const std::size_t length = bytes[i + 2];
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i + 3), length,
+                    record.begin() + static_cast<std::ptrdiff_t>(offset));
+        i += 3 + length;
+    }
+    return record;
+}
+
+TEST_F(ZonePostOfTwoCharactersTest, AMailForBrynOutOfTheWorldIsKeptAsTheLastMailboxOfTheAccountFile)
+{
+    OpenMailbox();
+    Ask(Mail("Bryn", 0, -1, "hi"), {{1006, 1}});
+    ASSERT_EQ(SendResult(received[1006].back()), 0);
+    Step();
+    const std::vector<std::uint8_t> file = folder.Read("ServerAccount.dat");
+    ASSERT_GE(file.size(), 8u);
+    EXPECT_EQ(ByteBuffer(file.begin(), file.begin() + 8), Hex("41415343 03000000")) << "the third version";
+    // Bryn's mailbox follows Aria's: key 102, next id 2, the mails of the start not yet put in, mail came while she
+    // was away, one mail of id 1: sent with its gold (692), from Aria (704) to Bryn (736), for thirty days (800),
+    // then the text without its zero.
+    ByteBuffer bryn = Hex("66000000 02000000 00 01 01000000 01000000");
+    const ByteBuffer record = LaidOutMail("B402 01 01  C002 04 'Aria'  E002 04 'Bryn'  2003 04 C0A80000");
+    bryn.insert(bryn.end(), record.begin(), record.end());
+    const ByteBuffer text = Hex("02000000 'hi'");
+    bryn.insert(bryn.end(), text.begin(), text.end());
+    ASSERT_GT(file.size(), bryn.size());
+    EXPECT_EQ(ByteBuffer(file.end() - static_cast<std::ptrdiff_t>(bryn.size()), file.end()), bryn);
+}
+
+/// An account file of each version, written as a server of that version wrote it: two characters whose records hold
+/// only their names, no interface data, no progress records, and in the third version one mailbox.
+TEST(ZoneAccountFileTest, FilesOfTheFirstTwoVersionsStillLoadAndTheThirdBringsBackTheMailboxes)
+{
+    const auto character = [](std::string_view key, std::string_view name) {
+        ByteBuffer bytes = Hex(key);
+        ByteBuffer record(1636);
+        std::copy(name.begin(), name.end(), record.begin() + 4);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        return bytes;
+    };
+    const auto file = [&](std::string_view version, const ByteBuffer& afterInterfaceData) {
+        ByteBuffer bytes = Hex("41415343");
+        for (const ByteBuffer& part : {Hex(version), Hex("67000000 02000000"), character("65000000", "Aria"),
+                                       character("66000000", "Bryn"), Hex("00000000"), afterInterfaceData})
+            bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    // Bryn's mailbox: key 102, next id 3, the mails of the start put in, no mail since she was last told, one mail of
+    // id 2, 20 gold from Aria, and its text; after no progress records.
+    ByteBuffer withMailbox = Hex("00000000 01000000 66000000 03000000 01 00 01000000 02000000");
+    const ByteBuffer record = LaidOutMail("A802 01 14  B402 01 01  C002 04 'Aria'  E002 04 'Bryn'  0003 04 'Away'");
+    withMailbox.insert(withMailbox.end(), record.begin(), record.end());
+    const ByteBuffer text = Hex("0B000000 'Write back.'");
+    withMailbox.insert(withMailbox.end(), text.begin(), text.end());
+    const ByteBuffer cutShort(withMailbox.begin(), withMailbox.end() - 1);
+
+    const struct {
+        const char* what;
+        ByteBuffer bytes;
+        bool loads;
+        bool mailbox;
+    } cases[] = {
+        {"the first version", file("01000000", {}), true, false},
+        {"the second, with its progress records", file("02000000", Hex("00000000")), true, false},
+        {"the third, with its mailboxes", file("03000000", withMailbox), true, true},
+        {"the third without its mailboxes", file("03000000", Hex("00000000")), false, false},
+        {"the third cut short in its mail's text", file("03000000", cutShort), false, false},
+        {"the second with mailboxes after it", file("02000000", withMailbox), false, false},
+        {"a fourth", file("04000000", withMailbox), false, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const TempFolder folder;
+        sample::ZoneOptions options;
+        options.post = true;
+        options.characters = {"Corin"};
+        options.accountFile = folder.Write("ServerAccount.dat", each.bytes);
+        sample::ScriptedServer server;
+        const ZoneScript zone(server, options);
+        std::vector<std::string> names;
+        for (const sample::ZoneCharacter& kept : zone.Characters())
+            names.push_back(kept.Name());
+        if (!each.loads) {
+            EXPECT_EQ(names, std::vector<std::string>{"Corin"}) << "refused, and the account starts anew";
+            continue;
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Aria", "Bryn"}));
+        EXPECT_EQ(zone.Characters()[1].key, 102);
+        EXPECT_EQ(zone.State().nextKey, 103);
+        const auto& boxes = zone.State().otherMailboxes;
+        if (!each.mailbox) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_TRUE(boxes.contains(102));
+        const sample::ZoneMailbox& brynsBox = boxes.at(102);
+        EXPECT_EQ(brynsBox.nextId, 3);
+        EXPECT_TRUE(brynsBox.given);
+        EXPECT_FALSE(brynsBox.cameWhileAway);
+        ASSERT_EQ(brynsBox.mails.size(), 1u);
+        const sample::ZoneMail& mail = brynsBox.mails[0];
+        EXPECT_EQ(mail.id, 2);
+        EXPECT_EQ(mail.record.money, 20);
+        EXPECT_EQ(mail.record.moneyWithMail, 1);
+        EXPECT_EQ(std::string(mail.record.sender), "Aria");
+        EXPECT_EQ(std::string(mail.record.receiver), "Bryn");
+        EXPECT_EQ(std::string(mail.record.subject), "Away");
+        EXPECT_EQ(mail.text, "Write back.");
+    }
 }
 
 TEST_F(ZonePostTest, TamTradesHisPeltsAndGoldForTheSwordAndGoldOnceBothAccept)
