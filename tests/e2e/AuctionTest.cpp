@@ -92,7 +92,7 @@ protected:
     }
 
     /// The body slot that holds the object, or -1.
-    int SlotOf(std::int32_t objectId)
+    [[nodiscard]] int SlotOf(std::int32_t objectId)
     {
         const std::lock_guard lock(serverLock);
         const auto& body = zone->State().items.body;
@@ -111,7 +111,7 @@ protected:
 
     /// Clicks a place until it stays lit once the pointer has left it, whose own light over the place would look
     /// the same; whether it does.
-    bool ClickUntilLit(int x, int y, const char* name, const std::function<bool(const ScreenDump&)>& lit)
+    [[nodiscard]] bool ClickUntilLit(int x, int y, const char* name, const std::function<bool(const ScreenDump&)>& lit)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!ClickUntilShown(x, y, name, lit))
@@ -125,7 +125,7 @@ protected:
     }
 
     /// Clicks an arrow until the words in the box change; whether they did.
-    bool ClickUntilChanged(int x, int y, const Box& box, const char* name)
+    [[nodiscard]] bool ClickUntilChanged(int x, int y, const Box& box, const char* name)
     {
         const auto before = Screen(name);
         if (!before)
@@ -146,7 +146,7 @@ protected:
     }
 
     /// Clicks a row until it shows lit as the selected one; whether it does.
-    bool SelectRow(int row)
+    [[nodiscard]] bool SelectRow(int row)
     {
         return ClickUntilLit(kRowX, RowY(row), "auction-row",
                              [row](const ScreenDump& screen) { return RowSelected(screen, row); });
@@ -388,7 +388,7 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
         ASSERT_TRUE(display.KeyUp("Shift_L"));
         platform::SleepMs(500);
         display.Key("Return");
-        WaitForServer(said);
+        (void)WaitForServer(said);
     }
     EXPECT_TRUE(saidNow()) << "the pelts' link said" << Log();
 

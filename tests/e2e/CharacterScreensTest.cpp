@@ -140,7 +140,7 @@ protected:
 
     /// Chooses a row of the list and presses a button until the zone hears the packet that it sends: a busy machine
     /// may lose the click on the row, and a press before the row is chosen sends nothing or the wrong one.
-    bool ChooseAndPress(int row, int x, int y, int packetId)
+    [[nodiscard]] bool ChooseAndPress(int row, int x, int y, int packetId)
     {
         constexpr std::uint32_t kTryMs = 5000;
         const std::size_t before = CountOf(packetId);
@@ -159,17 +159,17 @@ protected:
     }
 
     /// Selects a row of the list and presses Enter World until the zone hears a selection.
-    bool EnterWith(int row) { return ChooseAndPress(row, kEnterWorldX, kEnterWorldY, 215); }
+    [[nodiscard]] bool EnterWith(int row) { return ChooseAndPress(row, kEnterWorldX, kEnterWorldY, 215); }
 
     /// The login screens' dialog shows over the scene, and Enter or Escape closes it.
-    bool DialogShown()
+    [[nodiscard]] bool DialogShown()
     {
         const auto screen = WaitForScreen("dialog", DialogOnScreen);
         return screen.has_value() && DialogOnScreen(*screen);
     }
 
     /// The screen once the figure's part of it stays the same for a moment: the camera has come to rest.
-    std::optional<ScreenDump> StillFigure(const char* name)
+    [[nodiscard]] std::optional<ScreenDump> StillFigure(const char* name)
     {
         std::optional<ScreenDump> before = Screen(name);
         const std::uint32_t begun = platform::TickMs();
@@ -185,7 +185,7 @@ protected:
         return before;
     }
 
-    bool DialogGone()
+    [[nodiscard]] bool DialogGone()
     {
         const auto gone = [](const ScreenDump& screen) { return !DialogOnScreen(screen); };
         const auto screen = WaitForScreen("no-dialog", gone);

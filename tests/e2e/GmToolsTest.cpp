@@ -157,7 +157,7 @@ protected:
     }
 
     /// Until the maintenance window's title shows with more than that many of its pixels; the count, 0 without it.
-    int MaintainShown(int beyond = 20)
+    [[nodiscard]] int MaintainShown(int beyond = 20)
     {
         const auto shown = WaitForScreen("maintenance window",
                                          [beyond](const ScreenDump& screen) { return TitlePixels(screen) > beyond; });
@@ -289,7 +289,7 @@ protected:
     }
 
     /// Until the client has sent that GM command.
-    bool CommandSent(const std::string& command)
+    [[nodiscard]] bool CommandSent(const std::string& command)
     {
         return WaitForServer([&command](const sample::ScriptedServer& received, const ZoneScript&) {
             return std::ranges::any_of(received.GamePackets(), [&command](const auto& packet) {

@@ -144,7 +144,7 @@ protected:
     }
 
     /// "!housewar", said until the war has left the phase it was in: the zone hears each line once.
-    bool AdvanceTheWar()
+    [[nodiscard]] bool AdvanceTheWar()
     {
         const auto phase = [this] {
             const std::lock_guard lock(serverLock);

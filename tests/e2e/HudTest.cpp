@@ -163,7 +163,7 @@ class HudPlay : public PlayThrough {
 protected:
     /// A right click on the player's frame until its menu shows, then a click on one of its buttons until the client
     /// sent a request of the id.
-    bool FromOwnMenu(int y, int packetId)
+    [[nodiscard]] bool FromOwnMenu(int y, int packetId)
     {
         const std::size_t before = CountOf(packetId);
         const auto menuShown = [](const ScreenDump& screen) {
@@ -196,7 +196,7 @@ protected:
         const auto before = said();
         for (int attempt = 0; attempt < 3 && said() == before; ++attempt) {
             Say(word);
-            WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            (void)WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                 return std::ranges::count(zoneScript.SaidLines(), word) > before;
             });
         }
@@ -247,7 +247,7 @@ protected:
     }
 
     /// Clicks a button of the question until the client sent a request of the id.
-    bool AnswerUntilSent(int x, int packetId)
+    [[nodiscard]] bool AnswerUntilSent(int x, int packetId)
     {
         const std::size_t before = CountOf(packetId);
         return ClickUntilServer(x, kQuestionButtonY, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {

@@ -233,7 +233,8 @@ protected:
     }
 
     /// The screen once it shows what `shows` looks for; nothing when it does not within a step's time.
-    std::optional<ScreenDump> WaitForShown(const char* name, const std::function<bool(const ScreenDump&)>& shows)
+    [[nodiscard]] std::optional<ScreenDump> WaitForShown(const char* name,
+                                                         const std::function<bool(const ScreenDump&)>& shows)
     {
         const WaitedScreen screen = WaitForScreen(name, shows);
         if (!screen.Shown())
@@ -303,12 +304,14 @@ protected:
     }
 
     /// Whether the mouse, put at a point of the world, is on a foe: its tooltip shows with the red title. The mouse
-    /// rests on the chat log first, so that a tooltip still shown for what it was on before is not taken for it.
-    bool PointsAtAFoe(int x, int y)
+    /// rests on the chat log first, so that a tooltip still shown for what it was on before is not taken for it; one
+    /// that does not go leaves the point untold, and so not a foe's.
+    [[nodiscard]] bool PointsAtAFoe(int x, int y)
     {
         display.MoveMouse(kLeft + kChatTextLeft + 150, kTop + kChatTextTop + 60);
-        WaitForScreen(
-            "no-tooltip", [](const ScreenDump& screen) { return FoeTooltipTitle(screen) < 5; }, 3000);
+        if (!ComesToShow(
+                "no-tooltip", [](const ScreenDump& screen) { return FoeTooltipTitle(screen) < 5; }, 3000))
+            return false;
         display.MoveMouse(kLeft + x, kTop + y);
         const std::uint32_t moved = platform::TickMs();
         while (platform::TickMs() - moved < 3000 && platform::IsProcessRunning(*process)) {
@@ -323,7 +326,7 @@ protected:
     /// place below a name is a foe's, so that no person who stands in front of the corpse, nor the ground, takes the
     /// click, which would walk the player away. Where no name shows the wolf, the camera is turned with a drag until
     /// one does; the open request tells that it worked.
-    bool OpenTheCorpse()
+    [[nodiscard]] bool OpenTheCorpse()
     {
         for (int attempt = 0; attempt < 12 && platform::IsProcessRunning(*process); ++attempt) {
             const auto screen = Screen("corpse");
@@ -687,7 +690,7 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
     // "/invite Alda" takes her into the player's party, which shares its loot in turn from the uncommon on.
     for (int attempt = 0; attempt < 3 && Count(PG_Party_CtoL_Invite::kPGId) == 0; ++attempt) {
         Say("/invite Alda");
-        WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        (void)WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
             return zoneScript.State().social.partyId != 0;
         });
     }

@@ -109,8 +109,9 @@ protected:
     }
 
     /// Whether the server has seen what `seen` waits for, looking until `ms` have passed (once for 0).
-    bool WaitForServerWithin(const std::function<bool(const sample::ScriptedServer&, const ZoneScript&)>& seen,
-                             std::uint32_t ms)
+    [[nodiscard]] bool
+    WaitForServerWithin(const std::function<bool(const sample::ScriptedServer&, const ZoneScript&)>& seen,
+                        std::uint32_t ms)
     {
         const std::uint32_t begun = platform::TickMs();
         for (;;) {
@@ -126,8 +127,8 @@ protected:
     }
 
     /// The screen once it shows what `shows` looks for; none when the step's time ran out first.
-    std::optional<ScreenDump> Showing(const char* name, const std::function<bool(const ScreenDump&)>& shows,
-                                      std::uint32_t limitMs = kStepMs)
+    [[nodiscard]] std::optional<ScreenDump>
+    Showing(const char* name, const std::function<bool(const ScreenDump&)>& shows, std::uint32_t limitMs = kStepMs)
     {
         const WaitedScreen screen = WaitForScreen(name, shows, limitMs);
         if (screen.Shown())
@@ -623,7 +624,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     for (int attempt = 0; attempt < 4 && CountOf(PG_CultivatePet_CtoL_SwapPetItem::kPGId) == swaps; ++attempt) {
         ClickAt(kToolX, kToolY);
         ClickAt(PlaceX(free - 60), PlaceY(free - 60));
-        WaitForServerWithin(
+        (void)WaitForServerWithin(
             [swaps, this](const sample::ScriptedServer&, const ZoneScript&) {
                 return CountLocked(PG_CultivatePet_CtoL_SwapPetItem::kPGId) > static_cast<std::ptrdiff_t>(swaps);
             },
@@ -644,7 +645,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     for (int attempt = 0; attempt < 3 && CountOf(PG_CultivatePet_CtoL_SwapPetItem::kPGId) == swaps + 1; ++attempt) {
         ClickAt(PlaceX(free - 60), PlaceY(free - 60));
         ClickAt(kToolX, kToolY);
-        WaitForServerWithin(
+        (void)WaitForServerWithin(
             [swaps, this](const sample::ScriptedServer&, const ZoneScript&) {
                 return CountLocked(PG_CultivatePet_CtoL_SwapPetItem::kPGId) > static_cast<std::ptrdiff_t>(swaps + 1);
             },
@@ -670,7 +671,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
         display.Click(kLeft + PlaceX(egg - 60), kTop + PlaceY(egg - 60), 3);
         platform::SleepMs(800);
         ClickAt(kPet5X, kPetsY);
-        WaitForServerWithin(
+        (void)WaitForServerWithin(
             [pushes, this](const sample::ScriptedServer&, const ZoneScript&) {
                 return CountLocked(PG_CultivatePet_CtoL_PushPet::kPGId) > static_cast<std::ptrdiff_t>(pushes);
             },
@@ -720,7 +721,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
         if (!Shows(PlaceX(eggBack - 60), PlaceY(eggBack - 60), kEggColor, false))
             continue;
         ClickAt(kBookX, kBookY);
-        WaitForServerWithin(
+        (void)WaitForServerWithin(
             [collects, this](const sample::ScriptedServer&, const ZoneScript&) {
                 return CountLocked(PG_CultivatePet_CtoL_AddPetCollection::kPGId) >
                        static_cast<std::ptrdiff_t>(collects);

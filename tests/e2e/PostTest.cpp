@@ -76,7 +76,7 @@ protected:
 
     /// Walks up to the mailbox and chooses its speak frame's option, once the frame shows it, until the window asks
     /// for the mails: a click that comes before the frame does walks the player away from the box.
-    bool OpenTheMailbox()
+    [[nodiscard]] bool OpenTheMailbox()
     {
         constexpr int kSpeakToScriptNpc = 565;
         constexpr int kChoiceOption = 567;
@@ -120,7 +120,7 @@ protected:
 
     /// Clicks until that paper alone is lit, and stays lit once the pointer has left it: the light of the pointer over
     /// a paper looks the same.
-    bool ChoosePaper(int x, int paper, const char* name)
+    [[nodiscard]] bool ChoosePaper(int x, int paper, const char* name)
     {
         const auto alone = [paper](const ScreenDump& screen) {
             for (int other = 1; other <= 5; ++other)
@@ -430,7 +430,8 @@ TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
         if (!asked.has_value() || !question(*asked))
             continue;
         KeepPicture("trade-question");
-        PressUntilHeard(kQuestionAcceptX, kQuestionAcceptY, PG_Trade_CtoL_TradeRequestReply::kPGId, replies().size());
+        (void)PressUntilHeard(kQuestionAcceptX, kQuestionAcceptY, PG_Trade_CtoL_TradeRequestReply::kPGId,
+                              replies().size());
     }
     ASSERT_FALSE(replies().empty()) << "Tam's question answered" << Log();
     const ByteBuffer reply = replies().back();

@@ -55,7 +55,7 @@ protected:
     }
 
     /// The uploads of the action bar that the server has read.
-    std::size_t BarUploads()
+    [[nodiscard]] std::size_t BarUploads()
     {
         constexpr int kClientDataUpload = 936;
         constexpr std::int32_t kBarData = 2;

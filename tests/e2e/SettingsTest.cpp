@@ -237,7 +237,7 @@ protected:
     std::string Config() const { return folder.ReadText("client.config.ini"); }
 
     /// Until the client's settings file has the line.
-    bool WaitForConfig(const std::string& line)
+    [[nodiscard]] bool WaitForConfig(const std::string& line)
     {
         const std::uint32_t begun = platform::TickMs();
         while (Config().find(line) == std::string::npos && platform::TickMs() - begun < kStepMs)
@@ -245,7 +245,7 @@ protected:
         return Config().find(line) != std::string::npos;
     }
 
-    std::size_t TimesInLog(const std::string& line) const
+    [[nodiscard]] std::size_t TimesInLog(const std::string& line) const
     {
         const std::string log = Log();
         std::size_t times = 0;
@@ -255,15 +255,15 @@ protected:
     }
 
     /// The client's window as the display has it: where it stands and how large it is.
-    std::optional<ScreenDump> ClientWindow()
+    [[nodiscard]] std::optional<ScreenDump> ClientWindow()
     {
         const std::string window = display.WindowOf(*process, folder.Path("windows.txt"));
         return window.empty() ? std::nullopt : display.Dump(folder.Path("client-window.xwd"), window);
     }
 
     /// Clicks a point of the interface drawn over the whole screen until the screen shows what the click does.
-    std::optional<ScreenDump> ClickOnWholeScreenUntil(int x, int y, const char* name,
-                                                      const std::function<bool(const ScreenDump&)>& shows)
+    [[nodiscard]] std::optional<ScreenDump> ClickOnWholeScreenUntil(int x, int y, const char* name,
+                                                                    const std::function<bool(const ScreenDump&)>& shows)
     {
         const std::uint32_t begun = platform::TickMs();
         while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*process)) {

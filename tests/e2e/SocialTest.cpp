@@ -136,7 +136,7 @@ protected:
     }
 
     /// Clicks a place of the interface until the client sent a request of the id.
-    bool ClickUntilSent(int x, int y, int packetId)
+    [[nodiscard]] bool ClickUntilSent(int x, int y, int packetId)
     {
         const std::size_t before = CountOf(packetId);
         return ClickUntilServer(x, y, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
@@ -146,7 +146,7 @@ protected:
 
     /// Clicks the places one after another until the client sent a request of the id: a click that a busy machine
     /// loses loses the whole sequence, which starts again.
-    bool ClicksUntilSent(std::initializer_list<std::pair<int, int>> places, int packetId)
+    [[nodiscard]] bool ClicksUntilSent(std::initializer_list<std::pair<int, int>> places, int packetId)
     {
         const std::size_t before = CountOf(packetId);
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -165,7 +165,7 @@ protected:
     }
 
     /// Whether the screen comes to show it within the step's time.
-    bool Shows(const char* name, const std::function<bool(const ScreenDump&)>& shows)
+    [[nodiscard]] bool Shows(const char* name, const std::function<bool(const ScreenDump&)>& shows)
     {
         const auto screen = WaitForScreen(name, shows);
         return screen.has_value() && shows(*screen);
@@ -1177,7 +1177,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     // player go, and the character screen is back with the figure in its red tunic.
     for (int attempt = 0; attempt < 3 && Sent(15).empty(); ++attempt) {
         Say("/logout now");
-        WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
+        (void)WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
             return std::ranges::any_of(server.GamePackets(), [](const auto& packet) { return packet.Id() == 15; });
         });
     }
