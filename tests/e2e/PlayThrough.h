@@ -355,7 +355,7 @@ protected:
         return false;
     }
 
-    bool Received(int packetId)
+    [[nodiscard]] bool Received(int packetId)
     {
         return WaitForServer([packetId](const sample::ScriptedServer& server, const ZoneScript&) {
             return std::ranges::any_of(
@@ -370,7 +370,7 @@ protected:
                                      [packetId](const sample::GamePacket& packet) { return packet.Id() == packetId; });
     }
 
-    std::ptrdiff_t Count(int packetId)
+    [[nodiscard]] std::ptrdiff_t Count(int packetId)
     {
         const std::lock_guard lock(serverLock);
         return CountLocked(packetId);
@@ -423,8 +423,8 @@ protected:
     }
 
     /// Whether the screen comes to show what the test looks for within the time.
-    bool ComesToShow(const char* name, const std::function<bool(const ScreenDump&)>& shows,
-                     std::uint32_t limitMs = kStepMs)
+    [[nodiscard]] bool ComesToShow(const char* name, const std::function<bool(const ScreenDump&)>& shows,
+                                   std::uint32_t limitMs = kStepMs)
     {
         return WaitForScreen(name, shows, limitMs).Shown();
     }
@@ -588,7 +588,7 @@ protected:
         return screen.Count(kLeft + box.left, kTop + box.top, kLeft + box.right, kTop + box.bottom, 0xFFFFFF, 30);
     }
 
-    std::size_t CountOf(int packetId)
+    [[nodiscard]] std::size_t CountOf(int packetId)
     {
         const std::lock_guard lock(serverLock);
         return static_cast<std::size_t>(std::ranges::count_if(
@@ -628,7 +628,7 @@ protected:
 
     /// Walks up to a foe to stand within a blow's reach of it, to its side so that the player's own figure does not
     /// hide it: a blow from further off does not land.
-    bool WalkUpTo(std::int32_t gItemId) { return StandBefore(gItemId, 14.0f, -8.0f); }
+    [[nodiscard]] bool WalkUpTo(std::int32_t gItemId) { return StandBefore(gItemId, 14.0f, -8.0f); }
 
     /// A right click on the wolf, under its health bar, starts the attack: the zone hears it.
     void AttackTheWolf()
@@ -734,7 +734,7 @@ protected:
     }
 
     /// A chat line, said again until the client sent a request of the id: a line typed before the box opened is lost.
-    bool SayUntilSent(const std::string& line, int packetId)
+    [[nodiscard]] bool SayUntilSent(const std::string& line, int packetId)
     {
         const std::size_t before = CountOf(packetId);
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -753,8 +753,11 @@ protected:
     {
         const std::size_t entries = CountOf(215);
         const std::size_t arrivals = CountOf(45);
+        const std::size_t camps = CountOf(466);
         Say("/logout");
-        ASSERT_TRUE(Received(466)) << "the camp asked for";
+        ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+            return static_cast<std::size_t>(CountLocked(466)) > camps;
+        })) << "the camp asked for";
         const auto isPanel = [](std::uint32_t rgb) {
             return (rgb >> 16 & 0xFF) < 60 && (rgb >> 8 & 0xFF) < 60 && (rgb & 0xFF) < 80;
         };
@@ -819,8 +822,8 @@ protected:
     /// late, or lose a click that comes within one of its frames. After each click the pointer leaves the place, so
     /// that its own highlight is not taken for what the click did, and each try waits long enough that a late drawing
     /// is not taken for a lost click. The screen that shows it; none when the step's time ran out first.
-    std::optional<ScreenDump> ClickUntilShown(int x, int y, const char* name,
-                                              const std::function<bool(const ScreenDump&)>& shows)
+    [[nodiscard]] std::optional<ScreenDump> ClickUntilShown(int x, int y, const char* name,
+                                                            const std::function<bool(const ScreenDump&)>& shows)
     {
         constexpr std::uint32_t kTryMs = 5000;
         const std::uint32_t begun = platform::TickMs();
@@ -846,7 +849,7 @@ protected:
 
     /// Until the screen shows a place of the window with an item of that colour in full, or no longer in full (as a
     /// bag item is dimmed while it is held on the cursor or offered); whether it does as asked.
-    bool Shows(int x, int y, std::uint32_t color, bool full)
+    [[nodiscard]] bool Shows(int x, int y, std::uint32_t color, bool full)
     {
         const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == full; };
         const auto screen = WaitForScreen("place", shows);
@@ -857,7 +860,7 @@ protected:
     /// it then shows. A busy machine may lose either click: each is tried again, three times at most, until the
     /// screen shows what it did. An item already held (dimmed in the bag) is not clicked again, which would put it
     /// back.
-    bool MoveFromBag(int place, int toX, int toY, std::uint32_t color)
+    [[nodiscard]] bool MoveFromBag(int place, int toX, int toY, std::uint32_t color)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
             const auto now = Screen("bag");
@@ -877,7 +880,7 @@ protected:
     /// Types into an empty text box of the interface, once a click on it has given it the keys: its caret, in pure
     /// white, shows. Keys typed before that go elsewhere, to another box or to the world. Until the typed text shows in
     /// the box; whether it does.
-    bool TypeIntoEmpty(const Box& field, const std::string& text)
+    [[nodiscard]] bool TypeIntoEmpty(const Box& field, const std::string& text)
     {
         const auto caret = [&field](const ScreenDump& screen) {
             return CountIn(screen, field.left, field.top, field.right, field.bottom, 0xFFFFFF, 3) >= 10;
@@ -955,7 +958,7 @@ protected:
 
     /// A click with `modifier` held on an entry at (x, y) until the chat's box that it opens, said with Return, has
     /// said the object's item link; whether it has.
-    bool LinkSaidWith(const char* modifier, int x, int y, std::int32_t objectId)
+    [[nodiscard]] bool LinkSaidWith(const char* modifier, int x, int y, std::int32_t objectId)
     {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(objectId));
@@ -989,7 +992,7 @@ protected:
 
     /// Presses a button until the server has the request, then waits for a new system line in the chat; whether
     /// one came.
-    bool PressForSystemLine(int x, int y, int packetId, std::size_t before)
+    [[nodiscard]] bool PressForSystemLine(int x, int y, int packetId, std::size_t before)
     {
         const auto now = Screen("chat before");
         const int was = now ? SystemLines(*now) : -1;
@@ -1002,7 +1005,7 @@ protected:
 
     /// Presses a button of the interface until the server has had more than `before` packets of the id. A busy
     /// machine may show the button late, and a press on the place where it is not yet does nothing.
-    bool PressUntilHeard(int x, int y, int packetId, std::size_t before)
+    [[nodiscard]] bool PressUntilHeard(int x, int y, int packetId, std::size_t before)
     {
         constexpr std::uint32_t kTryMs = 5000;
         const std::uint32_t begun = platform::TickMs();
@@ -1054,8 +1057,8 @@ protected:
     /// lets go and waits until it stands. The key stays down until the reports show the player there: a press
     /// shorter than one of the client's frames is seen and let go in the same frame and moves nothing, which a
     /// loaded machine's slow frames make of a short timed tap.
-    bool HoldUntil(const char* key, const std::function<bool(const sample::ZoneUnit&)>& arrived,
-                   std::uint32_t limitMs = kStepMs)
+    [[nodiscard]] bool HoldUntil(const char* key, const std::function<bool(const sample::ZoneUnit&)>& arrived,
+                                 std::uint32_t limitMs = kStepMs)
     {
         if (arrived(PlayerAsReported()))
             return true;
@@ -1078,7 +1081,7 @@ protected:
     }
 
     /// Whether the player's last step that said how fast it goes said that it stands.
-    bool Stands()
+    [[nodiscard]] bool Stands()
     {
         const std::lock_guard lock(serverLock);
         const sample::ZoneMove& going = zone->State().going;
@@ -1097,7 +1100,7 @@ protected:
     /// Walks, without turning, to the place `distance` along the world's x axis from the unit and `aside` along z,
     /// which the view shows the unit ahead of when the player faces it from there; the walk is StandAt's, along the
     /// player's own axes. Near the end it goes in short steps, as a moving player is reported only every so often.
-    bool StandBefore(std::int32_t gItemId, float distance, float aside = 0.0f)
+    [[nodiscard]] bool StandBefore(std::int32_t gItemId, float distance, float aside = 0.0f)
     {
         const sample::ZoneUnit unit = UnitOf(gItemId);
         return StandAt(unit.x + distance, unit.z + aside);
@@ -1118,7 +1121,7 @@ protected:
 
     /// Whether the client said last that the player walks rather than runs: the stance of its last action report
     /// (31) has 0x02.
-    bool Walks()
+    [[nodiscard]] bool Walks()
     {
         constexpr int kActionReport = 31;
         constexpr std::uint32_t kWalking = 0x02;
@@ -1131,7 +1134,7 @@ protected:
     }
 
     /// Has the player walk or run, by the key that switches between them, until the client reports it so.
-    bool SetWalking(bool on)
+    [[nodiscard]] bool SetWalking(bool on)
     {
         for (int press = 0; press < 2 && Walks() != on; ++press) {
             if (!display.Key("KP_Multiply"))
@@ -1151,7 +1154,7 @@ protected:
     /// short move has gone well past the place, the rest of the walk goes at a walk, and the player runs again at
     /// its end.
     /// When the walk gives up it says where each move left the player.
-    bool StandAt(float goalX, float goalZ)
+    [[nodiscard]] bool StandAt(float goalX, float goalZ)
     {
         constexpr float kClose = 9.0f;
         // The key is let go when the reports place the player this near along the axis: a moving player is
@@ -1199,7 +1202,7 @@ protected:
             const auto limit = static_cast<std::uint32_t>(away / slowest) + kMoveSlackMs;
             const float lead = away > kLongWay ? kNear : kLead;
             // A sideways key that walks the other way is known once the player is well off from where it stood.
-            HoldUntil(
+            (void)HoldUntil(
                 key,
                 [&](const sample::ZoneUnit& p) {
                     return left(p) < lead || (!along && !sidewaysKnown && left(p) > away + kClose);
@@ -1278,7 +1281,8 @@ protected:
     /// Right clicks the middle of what the view shows in a colour until the server has had more than `before` packets
     /// of the id. The client finds what lies under the pointer once a frame, and a right click acts on what it found,
     /// so the pointer rests before the click, and longer at each try, as a slow machine draws few frames.
-    bool RightClickOnColourUntil(std::uint32_t rgb, int packetId, std::size_t before, std::uint32_t limitMs = kStepMs)
+    [[nodiscard]] bool RightClickOnColourUntil(std::uint32_t rgb, int packetId, std::size_t before,
+                                               std::uint32_t limitMs = kStepMs)
     {
         constexpr int kTolerance = 12;
         for (std::uint32_t restMs = 250; restMs <= 2000; restMs *= 2) {
@@ -1311,8 +1315,8 @@ protected:
     /// does not hide it, and right clicks it until the server has had more than `before` packets of the id. Where
     /// the player came to stand decides what the view shows: one that stopped a few steps off, with the unit behind
     /// its figure or under a frame, walks up again from further to the side.
-    bool RightClickBeside(std::int32_t gItemId, std::uint32_t rgb, int packetId, std::size_t before,
-                          const char* picture = nullptr)
+    [[nodiscard]] bool RightClickBeside(std::int32_t gItemId, std::uint32_t rgb, int packetId, std::size_t before,
+                                        const char* picture = nullptr)
     {
         constexpr std::uint32_t kLookMs = 15000;
         for (const float aside : {-12.0f, -20.0f, -6.0f, -16.0f}) {
@@ -1329,7 +1333,7 @@ protected:
     }
 
     /// Walks up to the NPC and right clicks it: its speak frame opens, as the packet that the talk sends shows.
-    bool TalkTo(std::int32_t gItemId, int packetId)
+    [[nodiscard]] bool TalkTo(std::int32_t gItemId, int packetId)
     {
         constexpr float kAhead = 22.0f;
         const std::size_t before = CountOf(packetId);
@@ -1337,7 +1341,7 @@ protected:
     }
 
     /// Walks up to an NPC whose talk the server leads, and chooses the option of that row of its speak frame.
-    bool ChooseInTalk(std::int32_t gItemId, int row)
+    [[nodiscard]] bool ChooseInTalk(std::int32_t gItemId, int row)
     {
         constexpr int kSpeakToScriptNpc = 565;
         constexpr int kChoiceOption = 567;
@@ -1379,8 +1383,9 @@ protected:
 
     /// Clicks until the zone shows what the click does: a busy machine that draws few frames a second may lose a click
     /// that comes together with another. Each try waits long enough that a late answer is not taken for a lost click.
-    bool ClickUntilServer(int x, int y, int button,
-                          const std::function<bool(const sample::ScriptedServer&, const ZoneScript&)>& done)
+    [[nodiscard]] bool
+    ClickUntilServer(int x, int y, int button,
+                     const std::function<bool(const sample::ScriptedServer&, const ZoneScript&)>& done)
     {
         constexpr std::uint32_t kTryMs = 5000;
         for (int attempt = 0; attempt < 3; ++attempt) {

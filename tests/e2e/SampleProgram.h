@@ -51,7 +51,7 @@ protected:
     std::string Log() const { return folder.ReadText("LogList.txt"); }
 
     /// Until the log holds the text or the program has ended.
-    bool WaitForLog(std::string_view text)
+    [[nodiscard]] bool WaitForLog(std::string_view text)
     {
         while (Log().find(text) == std::string::npos) {
             if (!platform::IsProcessRunning(*process) || platform::TickMs() - started > kLimitMs)
