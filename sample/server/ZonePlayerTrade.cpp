@@ -97,8 +97,10 @@ public:
         tam.dbid = kTamDbid;
         tam.camp = camp::kFolk;
         tam.maxHp = tam.hp = 180;
-        // Ahead of the player on arrival, to the right beyond the copper vein, within reach for a trade.
-        PlaceFromShore(tam, -20.0f, 54.0f, 135.0f);
+        // Ahead of the player on arrival, to the right beyond the copper vein, within reach for a trade. He stands off
+        // the line from the merchant through the place of arrival: there the camera behind a player who walks up to
+        // either of them would pass through the other's head.
+        PlaceFromShore(tam, -26.0f, 50.0f, 135.0f);
         state.units.push_back(tam);
     }
 

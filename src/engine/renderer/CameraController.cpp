@@ -13,11 +13,6 @@ namespace {
 constexpr float kCollisionSpeed = 2000.0f;
 constexpr float kReturnSpeed = 10.0f;
 
-/// No obstacle brings the eye nearer to the target than this.
-constexpr float kLeastDistance = 5.0f;
-constexpr float kEyeRadius = 2.0f;
-constexpr float kPullInStep = 0.5f;
-constexpr int kMaxPullInSteps = 8;
 /// What the eye passes through: water, whose surface the eye of a swimmer's camera crosses, the sheets placed like
 /// it, and whatever nothing is stopped by.
 constexpr std::uint32_t kSeenThrough =

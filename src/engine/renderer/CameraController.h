@@ -16,6 +16,14 @@ public:
     SK_CLASS(CSkController_Camera, ISkEntity_Controller);
     SK_CLASS_GUID("C3AA17A3-43BA-8CD9-8407-B19396F0C648");
 
+    /// No obstacle brings the eye nearer to the target than this.
+    static constexpr float kLeastDistance = 5.0f;
+    /// The eye's own size: nothing may come nearer to it than this.
+    static constexpr float kEyeRadius = 2.0f;
+    /// While that sphere touches something, the eye moves in by this much, at most that many times an update.
+    static constexpr float kPullInStep = 0.5f;
+    static constexpr int kMaxPullInSteps = 8;
+
     CSkController_Camera();
 
     bool Update(float seconds) override;

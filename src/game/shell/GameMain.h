@@ -546,6 +546,8 @@ public:
     const std::set<std::int32_t>& GetWalkableObjects() const { return m_clickMove.walkableObjects; }
 
     // ---- camera: projection, camera control and the aim line -----------------------------------------------------
+    /// How far above the feet of whom it follows the camera looks, unless he sits in a vehicle.
+    static constexpr float kCameraTargetHeight = 16.0f;
     CSkVector3& ProjectToInterface(const CSkVector3& world, CSkVector3& out);
     CSkVector3& ProjectToScreen(const CSkVector3& world, CSkVector3& out);
     void RotateCamera(float yaw, float pitch, bool turnPlayer);

@@ -27,7 +27,6 @@ constexpr float kAimHighest = 0.9f;      ///< the aim's vertical component at mo
 constexpr float kAimLowest = -0.77f;     ///< and at least
 constexpr float kTurnThreshold = 0.005f; ///< radians below which the camera does not swing behind
 constexpr float kVehicleTargetHeight = 36.0f;
-constexpr float kTargetHeight = 16.0f;
 constexpr float kShotSpeed = 150.0f; ///< units per second at a motion scale of 100
 constexpr float kShotLead = 0.2f;    ///< seconds taken off a flight
 constexpr float kPolyLineFlight = 0.2f;
@@ -156,7 +155,7 @@ void CGameMain::FollowCamera()
     CRoleSprite* followed = m_cameraControl.followSprite != nullptr ? m_cameraControl.followSprite : GetPlayerSprite();
     if (followed != nullptr && !m_cameraControl.freeCamera) {
         CRoleSprite* root = followed->GetRootMount();
-        float height = kTargetHeight;
+        float height = kCameraTargetHeight;
         if (followed->GetVehicle() != nullptr)
             height = kVehicleTargetHeight;
         const CSkVector3 offset = camera->GetPosition() - camera->GetTarget();

@@ -193,8 +193,8 @@ protected:
     static constexpr std::size_t kZoneUnits = 14;
 
     /// Into the zone with the chat server, which comes up with it and names itself; Alda and Brann stand beside the
-    /// zone's own units.
-    void EnterWorldWithTheChatServer()
+    /// zone's own units, and `units` come into view in all.
+    void EnterWorldWithTheChatServer(std::size_t units = kZoneUnits + 2)
     {
         manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
         ASSERT_THAT(Await(4), testing::ElementsAre("218 from 1", "up 2 Zone", "10 from 2", "up 3 Chat"));
@@ -205,7 +205,7 @@ protected:
             expected.emplace_back(entry);
         ASSERT_EQ(Await(expected.size()), expected);
         Send(Request(45, 4));
-        ASSERT_EQ(Await(kZoneUnits + 2), std::vector<std::string>(kZoneUnits + 2, "20 from 2"));
+        ASSERT_EQ(Await(units), std::vector<std::string>(units, "20 from 2"));
     }
 
     /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
