@@ -10,6 +10,8 @@
 #include "ui/widgets/ScrollFrame.h"
 #include "ui/widgets/Slider.h"
 
+#include <lua.hpp>
+
 namespace {
 
 using Button = FakeUser::Button;
@@ -178,6 +180,35 @@ TEST_F(ControlInput, FollowAHyperlink)
     user.MoveMouse({230, 5});
     Frame();
     EXPECT_EQ(TakeLog(), "enter |Hitem:7|h[Sword]|h ;click |Hitem:7|h[Sword]|h LBUTTON ;leave |Hitem:7|h[Sword]|h ;");
+}
+
+TEST_F(ControlInput, AShiftClickOnALinkWithinOneSlowFrameIsStillAShiftClick)
+{
+    lua_register(lua, "IsShiftKeyDown", [](lua_State* state) {
+        lua_pushboolean(state, platform::IsKeyDown(platform::VirtualKey::Shift));
+        return 1;
+    });
+    auto& chat = Make<CUiMessageFrame>(UiKind::MessageFrame, "Chat");
+    Place(chat, 0, 0, 240, 100);
+    CUiFontString& lines = Text(chat);
+    lines.SetJustifyH(UiJustifyH::Left);
+    chat.SetFontString(&lines);
+    chat.SetMaxLines(10);
+    chat.EnableHyperlink(true);
+    chat.AddMessage("|Hitem:7|h[Sword]|h", 0xFFFFFFFF);
+    chat.SetScript(UiScript::OnHyperlinkClick, "Log('click', link, IsShiftKeyDown())");
+    user.MoveMouse({10, 100 - 8});
+    Frame();
+
+    // Shift, the click and Shift's release all come before the next frame.
+    user.Press("Left Shift").Press(Button::Left).Release(Button::Left).Release("Left Shift");
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeLog(), "click |Hitem:7|h[Sword]|h true ;");
+    user.Press(Button::Left).Release(Button::Left);
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeLog(), "click |Hitem:7|h[Sword]|h false ;");
 }
 
 } // namespace

@@ -137,7 +137,8 @@ ScanCode ScanCodeOf(VirtualKey key);
 /// For a change of the keyboard layout, after which ScanCodeOf looks again.
 void ForgetKeyPlaces();
 
-/// Whether a key or mouse button was down when the message that was taken last came about.
+/// Whether a key or mouse button was down when the input handled last came about: the message taken last or, until
+/// the next one is taken, the changes of the buttons that a window's last reading of the mouse reported.
 bool IsKeyDown(VirtualKey key);
 
 } // namespace platform

@@ -3,6 +3,21 @@
 #include "platform/window/Window.h"
 
 namespace platform {
+namespace {
+
+/// The button's place in a MouseState, or none for a key and the second extra button.
+std::optional<std::size_t> ButtonIndex(VirtualKey key)
+{
+    switch (key) {
+    case VirtualKey::LeftButton: return 0;
+    case VirtualKey::RightButton: return 1;
+    case VirtualKey::MiddleButton: return 2;
+    case VirtualKey::ExtraButton1: return 3;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
 
 MessageQueue& MessageQueue::Get()
 {
@@ -30,8 +45,12 @@ std::optional<Message> MessageQueue::Take()
     Entry entry = std::move(m_entries.front());
     m_entries.pop_front();
 
-    if (entry.key != VirtualKey::None)
+    m_keysOfButtons.reset();
+    if (entry.key != VirtualKey::None) {
         m_keysDown[static_cast<std::size_t>(entry.key)] = entry.keyDown;
+        if (const auto button = ButtonIndex(entry.key))
+            (entry.keyDown ? m_keysAtPress : m_keysAtRelease)[*button] = m_keysDown;
+    }
     if (entry.message.id == MessageId::Composition)
         entry.message.window->m_compositionText = std::move(entry.compositionText);
     return entry.message;
@@ -51,16 +70,37 @@ void MessageQueue::Forget(const Window& window)
     std::erase_if(m_entries, [&](const Entry& entry) { return entry.message.window == &window; });
     // The messages that would have released the keys are gone, or will never come.
     m_keysDown.reset();
+    m_keysAtPress = {};
+    m_keysAtRelease = {};
+    m_keysOfButtons.reset();
+}
+
+void MessageQueue::HandleButtonChanges(const ButtonChanges& changes)
+{
+    const std::scoped_lock lock(m_lock);
+    m_keysOfButtons.reset();
+    for (std::size_t button = 0; button < kButtons; ++button) {
+        if (!changes[button])
+            continue;
+        const Keys& keys = *changes[button] ? m_keysAtPress[button] : m_keysAtRelease[button];
+        m_keysOfButtons = m_keysOfButtons ? *m_keysOfButtons | keys : keys;
+    }
 }
 
 bool MessageQueue::IsKeyDown(VirtualKey key) const
 {
+    const std::scoped_lock lock(m_lock);
+    return IsDown(key);
+}
+
+bool MessageQueue::IsDown(VirtualKey key) const
+{
     using enum VirtualKey;
     switch (key) {
-    case Shift: return IsKeyDown(LeftShift) || IsKeyDown(RightShift);
-    case Control: return IsKeyDown(LeftControl) || IsKeyDown(RightControl);
-    case Alt: return IsKeyDown(LeftAlt) || IsKeyDown(RightAlt);
-    default: return m_keysDown[static_cast<std::size_t>(key)];
+    case Shift: return IsDown(LeftShift) || IsDown(RightShift);
+    case Control: return IsDown(LeftControl) || IsDown(RightControl);
+    case Alt: return IsDown(LeftAlt) || IsDown(RightAlt);
+    default: return m_keysOfButtons.value_or(m_keysDown)[static_cast<std::size_t>(key)];
     }
 }
 

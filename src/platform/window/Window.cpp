@@ -201,8 +201,14 @@ std::optional<MouseState> Window::ReadMouse()
     if (!m_active)
         return std::nullopt;
     MouseState state = std::exchange(m_mouse, {{}, 0, m_mouse.buttons});
-    for (std::size_t button = 0; button < state.buttons.size(); ++button)
+    static_assert(std::tuple_size_v<decltype(state.buttons)> == MessageQueue::kButtons);
+    MessageQueue::ButtonChanges changes;
+    for (std::size_t button = 0; button < state.buttons.size(); ++button) {
         state.buttons[button] |= std::exchange(m_buttonsStruck[button], false);
+        if (state.buttons[button] != std::exchange(m_buttonsRead[button], state.buttons[button]))
+            changes[button] = state.buttons[button];
+    }
+    MessageQueue::Get().HandleButtonChanges(changes);
     return state;
 }
 

@@ -87,7 +87,9 @@ public:
     void MoveCursor(Point position);
 
     /// The state after the input that has been queued so far, or nothing while the window is not active. A key or
-    /// button that went down and up again between two readings is down in the second.
+    /// button that went down and up again between two readings is down in the second. Until the next message is
+    /// taken, IsKeyDown answers as the keys were when the buttons made the changes that a reading of the mouse
+    /// reports.
     std::optional<KeyboardState> ReadKeyboard();
     std::optional<MouseState> ReadMouse();
 
@@ -118,6 +120,7 @@ private:
     KeyboardState m_keysStruck; ///< went down since the last reading
     MouseState m_mouse;
     std::array<bool, 4> m_buttonsStruck{};
+    std::array<bool, 4> m_buttonsRead{}; ///< as the last reading reported them
     Point m_cursor;
     std::optional<Point> m_cursorMovedTo; ///< until the window system has echoed MoveCursor
 

@@ -120,6 +120,40 @@ TEST_F(WindowTest, KeyStateKeepsInStepWithTheMessagesTaken)
     EXPECT_THAT(controlDown, testing::ElementsAre(false, true, false));
 }
 
+TEST_F(WindowTest, AClickReadInASlowFrameKeepsTheKeysThatWereHeldAsItWasMade)
+{
+    // Each frame takes the messages that have come, then reads the mouse and handles what the reading reports. Shift,
+    // a click and Shift's release all come within one frame: the press, reported in that frame, and the release,
+    // reported in the next, are both made with Shift.
+    const auto frame = [this] {
+        FakeUser::Deliver();
+        const std::optional<MouseState> mouse = window->ReadMouse();
+        return std::tuple{mouse && mouse->buttons[0], IsKeyDown(VirtualKey::Shift), IsKeyDown(VirtualKey::Control)};
+    };
+    user.Press("Left Shift").Press(Button::Left).Release(Button::Left).Release("Left Shift");
+    EXPECT_EQ(frame(), std::tuple(true, true, false)) << "the press";
+    EXPECT_EQ(frame(), std::tuple(false, true, false)) << "the release";
+    EXPECT_EQ(frame(), std::tuple(false, false, false)) << "nothing more to handle: Shift is up";
+
+    // Control held over a press that lasts frames, let go before the release: the press has it and the release not.
+    // A message taken after a reading answers as it came about.
+    user.Press("Right Ctrl").Press(Button::Right);
+    std::vector<bool> controlAtKey;
+    window->SetProcedure([&](const Message& message) {
+        if (message.id == KeyDown && message.first == 'C')
+            controlAtKey.push_back(IsKeyDown(VirtualKey::Control));
+        return 0;
+    });
+    FakeUser::Deliver();
+    ASSERT_TRUE(window->ReadMouse()->buttons[1]);
+    EXPECT_TRUE(IsKeyDown(VirtualKey::Control));
+    user.Release("Right Ctrl").Release(Button::Right).Tap("C");
+    FakeUser::Deliver();
+    EXPECT_THAT(controlAtKey, testing::ElementsAre(false));
+    EXPECT_FALSE(window->ReadMouse()->buttons[1]);
+    EXPECT_FALSE(IsKeyDown(VirtualKey::Control)) << "the release";
+}
+
 TEST_F(WindowTest, CompositionAnnouncesEachTextAfterAKeyOfItsOwn)
 {
     std::vector<std::pair<std::intptr_t, std::u16string>> texts;
