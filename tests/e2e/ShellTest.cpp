@@ -441,16 +441,17 @@ TEST_F(ShellPlay, TobinIsTalkedToFromThePlaceOfArrivalAndTheGroundBesideHimIsWal
                                         [](const ScreenDump& screen) { return TopLeftPanel(screen) < 5000; });
     ASSERT_TRUE(closed) << "the shop closes" << Log();
 
-    // Beside his figure, by half again his tunic's width from its middle, level with it, to the side away from the
-    // player's figure: the ground there was taken for him when a figure's whole bounds were its sphere.
+    // Beside his figure, level with his tunic's middle, to the side away from the player's figure, and as far from
+    // that middle as the tunic is tall: some 5 units, where his figure is 18 tall and 4 wide, and clear of his arm,
+    // whichever way he has turned to face the player. His tunic's height tells the scale.
     std::optional<Box> tunic;
     for (int y = tobinsName->bottom; y < std::min(tobinsName->bottom + 160, kChatTop); ++y)
         for (int x = tobinsName->left - 20; x <= tobinsName->right + 20; ++x)
             if (IsTunicBlue(closed->At(kLeft + x, kTop + y)))
                 Enclose(tunic, x, y);
     ASSERT_TRUE(tunic) << "his tunic below his name";
-    const int width = tunic->right - tunic->left + 1;
-    const int besideX = onTheLeft ? tunic->left - width : tunic->right + width;
+    const int aside = tunic->bottom - tunic->top + 1;
+    const int besideX = tunic->CentreX() + (onTheLeft ? -aside : aside);
     const int besideY = (tunic->top + tunic->bottom) / 2;
     const std::size_t talks = CountOf(kSpeakToScriptNpc);
     const std::size_t targetChanges = CountOf(PG_Other_CtoL_TargetChanged::kPGId);
@@ -466,7 +467,9 @@ TEST_F(ShellPlay, TobinIsTalkedToFromThePlaceOfArrivalAndTheGroundBesideHimIsWal
     EXPECT_TRUE(WaitForQuiet());
     const auto after = Screen("walked-beside-tobin");
     KeepPicture("walked-beside-tobin");
-    EXPECT_EQ(CountOf(kSpeakToScriptNpc), talks) << "no talk with him";
+    EXPECT_EQ(CountOf(kSpeakToScriptNpc), talks)
+        << "no talk with him, clicked at " << besideX << ", " << besideY << " beside his tunic from " << tunic->left
+        << ", " << tunic->top << " to " << tunic->right << ", " << tunic->bottom;
     EXPECT_LT(TopLeftPanel(*after), 5000) << "no speak frame";
     const std::vector<ByteBuffer> changes = Sent(PG_Other_CtoL_TargetChanged::kPGId);
     for (std::size_t change = targetChanges; change < changes.size(); ++change)
