@@ -88,7 +88,7 @@ protected:
     {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
-        EnterWorld(std::move(options));
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     }
 
     /// The body slot that holds the object, or -1.
@@ -155,10 +155,10 @@ protected:
 
 TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // "auction" opens the house's window with the bag beside it.
-    SayUntilHeard("auction");
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("auction"));
     const auto open = WaitForScreen("auction", [](const ScreenDump& screen) { return AuctionPanel(screen) > 60000; });
     ASSERT_TRUE(open.has_value() && AuctionPanel(*open) > 60000) << "the auction window" << Log();
 
@@ -342,8 +342,8 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
 
 TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
 {
-    IntoTheWorld();
-    SayUntilHeard("auction");
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("auction"));
     const auto open = WaitForScreen("auction", [](const ScreenDump& screen) { return AuctionPanel(screen) > 60000; });
     ASSERT_TRUE(open.has_value() && AuctionPanel(*open) > 60000) << "the auction window" << Log();
 
@@ -459,10 +459,10 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
 
 TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // "lottery" opens the ticket dialog, where five numbers make one combination.
-    SayUntilHeard("lottery");
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("lottery"));
     const auto dialog = WaitForScreen("lottery", [](const ScreenDump& screen) {
         return CountIn(screen, 16, 88, 16 + 314, 88 + 290, kPanelColor, 12) > 40000;
     });
@@ -505,8 +505,8 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
 
     // The draw, and then the prize dialog, into whose slot the ticket goes. The prize dialog stands where the ticket
     // dialog stood, which it closes: the ticket dialog's foot, longer than the prize dialog, is gone.
-    SayUntilHeard("draw");
-    SayUntilHeard("prize");
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("draw"));
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("prize"));
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
         return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
             return packet.Id() == PG_Lottery_CtoL_CloseBuyLottery::kPGId;

@@ -197,7 +197,7 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
 {
     sample::ZoneOptions options;
     options.loginChoices = true;
-    Launch(options);
+    ASSERT_NO_FATAL_FAILURE(Launch(options));
     ASSERT_TRUE(display.Type("sample"));
     ASSERT_TRUE(display.Key("Tab"));
     ASSERT_TRUE(display.Type("pw"));

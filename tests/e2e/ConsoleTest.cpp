@@ -95,7 +95,7 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
 
     // A line that runs: the zone hears the roll that it asks for, and the console shows the line in white.
     const std::size_t rolls = CountOf(921);
-    RunLine("Roll(100)");
+    ASSERT_NO_FATAL_FAILURE(RunLine("Roll(100)"));
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer& heard, const ZoneScript&) {
         return static_cast<std::size_t>(
                    std::ranges::count_if(heard.GamePackets(), [](const auto& p) { return p.Id() == 921; })) > rolls;
@@ -106,7 +106,7 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
     ASSERT_TRUE(ran.has_value() && LineColor(*ran, 1, kTypedColor) > 40) << "the line shows" << Log();
 
     // A line that does not compile: its error comes back in red below it.
-    RunLine("Roll(");
+    ASSERT_NO_FATAL_FAILURE(RunLine("Roll("));
     const auto failed = WaitForScreen("console-error", [](const ScreenDump& screen) {
         return LineColor(screen, 2, kTypedColor) > 20 && LineColor(screen, 3, kErrorColor) > 40;
     });
@@ -130,7 +130,7 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
 
     // More lines than the console holds: the newest show, the last at the bottom.
     ASSERT_NO_FATAL_FAILURE(ClearTheBox("NoSuchName"));
-    RunLine("for i = 1, 20 do err_output('Line ' .. i) end");
+    ASSERT_NO_FATAL_FAILURE(RunLine("for i = 1, 20 do err_output('Line ' .. i) end"));
     const auto full = [](const ScreenDump& screen) {
         for (int line = 1; line <= 11; ++line)
             if (LineColor(screen, line, kErrorColor) < 15)
@@ -208,7 +208,7 @@ TEST_F(ConsolePlay, ThePacketLinesPaneShowsWhatTheClientMakesOfTheChatRoomsAnswe
     });
     ASSERT_TRUE(pane) << "the pane" << Log();
     const std::size_t joins = CountOf(112);
-    RunLine("JoinChatRoom('Lakeside', 'fish')");
+    ASSERT_NO_FATAL_FAILURE(RunLine("JoinChatRoom('Lakeside', 'fish')"));
     ASSERT_TRUE(WaitForServer([joins](const sample::ScriptedServer& seen, const ZoneScript&) {
         return std::ranges::count_if(seen.GamePackets(), [](const auto& packet) { return packet.Id() == 112; }) >
                static_cast<std::ptrdiff_t>(joins);

@@ -58,12 +58,12 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     // Before the Elder, who says what the player chose.
     ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f)) << Log();
 
     // "!dialog" has the Elder ask, with Yes and No. What the player says shows over his head for a while.
-    SayUntilHeard("!dialog");
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("!dialog"));
     const auto asked = WaitForScreen("dialog", [](const ScreenDump& screen) { return Dialog(screen) > 20000; });
     ASSERT_TRUE(asked.has_value() && Dialog(*asked) > 20000) << "the question" << Log();
     EXPECT_GT(TextAround(*asked, 512, kDialogTop + 38, 120, 14), 30) << "its text";
@@ -129,7 +129,7 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     EXPECT_FALSE(Bubbles(*ended)) << "the bubble ends";
 
     // "!ok" tells something with one button; it answers 0, once.
-    SayUntilHeard("!ok");
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("!ok"));
     const auto told = WaitForScreen("message", [](const ScreenDump& screen) { return Dialog(screen) > 20000; });
     ASSERT_TRUE(told.has_value() && Dialog(*told) > 20000) << "the message" << Log();
     EXPECT_GT(ButtonWord(*told, 512), 10) << "its one button";
@@ -151,7 +151,7 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     // pet's way, and the dialog goes.
     const auto noDialog = WaitForScreen("pet-before", [](const ScreenDump& screen) { return Dialog(screen) < 2000; });
     ASSERT_TRUE(noDialog.Shown()) << "the message closed";
-    SayUntilHeard("!pet");
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("!pet"));
     const auto pet = WaitForScreen(
         "pet-dialog", [](const ScreenDump& screen) { return Dialog(screen) > 20000 && ButtonWord(screen, kNoX) > 10; });
     ASSERT_TRUE(pet.Shown()) << "the pet's question" << Log();

@@ -71,7 +71,7 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
     sample::ZoneOptions options;
     options.characters = {"Aria"};
     options.loginBonus = true;
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     constexpr std::int32_t kPageRequest = PG_Login_CtoL_LoginBonusPageRequest::kPGId;
     constexpr std::int32_t kClaim = PG_Login_CtoL_LoginBonusRequest::kPGId;
 

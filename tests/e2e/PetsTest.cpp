@@ -170,7 +170,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     sample::ZoneOptions options;
     options.characters = {"Aria"};
     options.companions = true;
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     const std::int32_t food = FoodPlace();
     ASSERT_GE(food, 60) << "the biscuits are in the bag";
 
@@ -476,10 +476,10 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     ASSERT_TRUE(again && reopened(*again)) << "the pet window after the interface was built again" << Log();
     EXPECT_GT(TextAround(*again, kPetLeft + 120, kPetTop + 76, 100, 8), 30) << "Fang's name and level";
     KeepPicture("pets-reloaded");
-    OpenAndClosePhantoms("reloaded");
+    ASSERT_NO_FATAL_FAILURE(OpenAndClosePhantoms("reloaded"));
 
     // Out to the character screen and back into the world: the same windows open again.
-    CampToTheCharacterScreen();
+    ASSERT_NO_FATAL_FAILURE(CampToTheCharacterScreen());
     std::optional<ScreenDump> back;
     for (int attempt = 0; attempt < 6 && !(back && reopened(*back)); ++attempt) {
         platform::SleepMs(1000);
@@ -489,7 +489,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     }
     ASSERT_TRUE(back && reopened(*back)) << "the pet window after entering the world again" << Log();
     EXPECT_GT(TextAround(*back, kPetLeft + 120, kPetTop + 76, 100, 8), 30) << "Fang's name and level";
-    OpenAndClosePhantoms("back");
+    ASSERT_NO_FATAL_FAILURE(OpenAndClosePhantoms("back"));
     QuitFromTheWorld();
 }
 
@@ -548,7 +548,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     sample::ZoneOptions options;
     options.characters = {"Aria"};
     options.companions = true;
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     const auto placeOf = [this](std::int32_t object) {
         const std::lock_guard lock(serverLock);
         const auto& body = zone->State().items.body;

@@ -71,7 +71,7 @@ protected:
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         options.post = true;
-        EnterWorld(std::move(options));
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     }
 
     /// Walks up to the mailbox and chooses its speak frame's option, once the frame shows it, until the window asks
@@ -141,7 +141,7 @@ protected:
 
 TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // The mailbox's speak frame opens the box: the window asks for the mails, and the inbox lists the Elder's present
     // with its potions and the mail that came back, the bag beside it.
@@ -294,7 +294,7 @@ TEST_F(PostPlay, PapersCashOnDeliveryAndGroupMail)
     options.characters = {"Aria"};
     options.post = true;
     options.social = true;
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     ASSERT_TRUE(OpenTheMailbox()) << "the mailbox opened through its speak frame" << Log();
 
     // The Groups tab lists Alda's friends' group with its one member. Sending before a group is chosen says so and
@@ -412,7 +412,7 @@ TEST_F(PostPlay, PapersCashOnDeliveryAndGroupMail)
 
 TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // "trade" near Tam: he asks the player, whose answer opens the trade with his two pelts and fifty gold in it.
     // A machine so busy that the world is not yet all in view when he asks declines for the player, as Tam is not
@@ -423,7 +423,7 @@ TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
     const auto replies = [this] { return Sent(PG_Trade_CtoL_TradeRequestReply::kPGId); };
     for (int attempt = 0; attempt < 3 && (replies().empty() || WordOf(replies().back(), 8) != 1); ++attempt) {
         if (attempt == 0)
-            SayUntilHeard("trade");
+            ASSERT_NO_FATAL_FAILURE(SayUntilHeard("trade"));
         else
             Say("trade");
         const auto asked = WaitForScreen("trade-question", question);

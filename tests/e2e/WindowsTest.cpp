@@ -56,7 +56,7 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     constexpr int kWhole = (kOverlapRight - kOverlapLeft) * (kOverlapBottom - kOverlapTop);
 
     // K opens the skill book; the map's button then opens the map, which comes in front of the book where they
