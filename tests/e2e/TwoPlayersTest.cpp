@@ -2577,6 +2577,13 @@ TEST_F(TwoPlayers, EachSeesTheOtherTurnInPlaceAndDrawsItWhereItStandsAfterARunAJ
         const auto aside = restingBar((step + "-aside").c_str());
         placeHer(0.0f);
         ASSERT_TRUE(there && aside) << step << ": her bar where she stands, and 20 units aside";
+        // His client holds a bar whose place lies beyond the edge of his view at the edge, its centre half a bar's
+        // width in: such a bar tells nothing of where she is drawn or stands. (One 20 units aside may be held there:
+        // it only makes a unit seem shorter and the check stricter.)
+        constexpr int kHeldAtEdge = 64 + 6;
+        for (const Box& bar : {*drawn, *there})
+            ASSERT_TRUE(bar.CentreX() > kHeldAtEdge && bar.CentreX() < sample::install::kWindowWidth - kHeldAtEdge)
+                << step << ": her bar's centre at " << bar.CentreX() << ", inside his view";
         ASSERT_TRUE(restingBar((step + "-back").c_str()));
         pixelsPerUnit = static_cast<float>(std::abs(aside->CentreX() - there->CentreX())) / 20.0f;
         ASSERT_GT(pixelsPerUnit, 0.5f) << step << ": a step aside moves her bar";
@@ -2604,16 +2611,17 @@ TEST_F(TwoPlayers, EachSeesTheOtherTurnInPlaceAndDrawsItWhereItStandsAfterARunAJ
         << "her figure turned: " << sideWidth << " pixels wide, " << backWidth << " from behind";
 
     // A jump on the run, away from him: she leaps ahead, and he sees her bar go along the way she runs, never off
-    // to her side, and come to rest where she lands.
+    // to her side, and come to rest where she lands. The run is short: a longer one carries her to the edge of his
+    // view, and beyond it.
     const auto before = restingBar("before-jump");
     ASSERT_TRUE(before);
     display.MoveMouse(kLeft + 512, kTop + 200);
     display.KeyDown("w");
-    platform::SleepMs(400);
+    platform::SleepMs(200);
     display.Key("space");
     int leftmost = before->CentreX();
     int rightmost = leftmost;
-    for (const std::uint32_t jumped = platform::TickMs(); platform::TickMs() - jumped < 1200;)
+    for (const std::uint32_t jumped = platform::TickMs(); platform::TickMs() - jumped < 1000;)
         if (const auto screen = SecondScreen("wren-sees-leap"))
             if (const auto bar = NewBar(still, PlayerBars(*screen))) {
                 leftmost = std::min(leftmost, bar->CentreX());
