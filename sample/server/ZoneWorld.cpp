@@ -4,6 +4,7 @@
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 #include "sample/world/SampleObjects.h"
@@ -58,7 +59,9 @@ ZoneUnit MakeNpc(std::int32_t index, std::int32_t objectId, std::string_view nam
     unit.objectId = objectId;
     unit.name = name;
     unit.maxHp = unit.hp = 120;
-    unit.level = 2;
+    // The target frame shows the level sent with the spawn: the figure's own record says it.
+    const GameObjDbStructEx* record = ObjectRecord(objectId);
+    unit.level = IsNPC(record) && record->NPC.Level > 0 ? record->NPC.Level : 2;
     return unit;
 }
 

@@ -305,6 +305,26 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     EXPECT_TRUE(std::ranges::all_of(zone->Units() | std::views::drop(kZoneUnits), &sample::ZoneUnit::wanders));
 }
 
+TEST_F(ZoneScriptTest, ThePeopleOfTheMeadowComeAtTheLevelsOfTheirRecords)
+{
+    Start({.password = {}, .cut = ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}});
+    LogIn();
+    ListCharacters();
+    EnterWorld(kZoneUnits);
+    // The records give the trader, the banker and the elder level 10 and a grey wolf level 2.
+    const std::map<std::string, std::int32_t> levels = {
+        {"Tobin the Trader", 10}, {"Banker Ilse", 10}, {"Elder Maren", 10}, {"Grey Wolf", 2}, {"Greymaw", 6}};
+    std::size_t seen = 0;
+    for (const sample::ZoneUnit& unit : zone->Units()) {
+        const auto level = levels.find(unit.name);
+        if (level == levels.end())
+            continue;
+        ++seen;
+        EXPECT_EQ(unit.level, level->second) << unit.name;
+    }
+    EXPECT_GE(seen, 5u);
+}
+
 TEST_F(ZoneScriptTest, ACampThatIsNotCalledOffEndsInTheCharacterScreen)
 {
     Start({.password = {}, .cut = ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}, .crowd = 0, .campSeconds = 3});
