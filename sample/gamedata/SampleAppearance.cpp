@@ -25,6 +25,8 @@ void AddHelmetAndHorse(GameDataSet& data)
     helmet.LimitSex = kEverySex;
     helmet.LimitLv = 1;
     helmet.Cost = 40;
+    // As much wear as the other gear takes: a record without any reads as broken, at a fifth of its power.
+    helmet.Item.Durable = 50;
     helmet.Mode |= GameObjDbStructEx::kModeDyeable;
     helmet.Item.ArmorType = ArmorKind::Clothes;
     helmet.Item.ArmorPos = ArmorPosition::Head;

@@ -3,6 +3,7 @@
 #include "game/packets/items/ItemPackets.h"
 #include "sample/gamedata/CraftingData.h"
 #include "sample/gamedata/GameDataSet.h"
+#include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneScript.h"
 
@@ -121,8 +122,8 @@ inline ItemFieldStruct NewItem(ZoneItems& items, std::int32_t objectId, std::int
     // Power level 10 is an item's own strength; below it the abilities shrink and the tooltip shows it weakened.
     item.PowerQuality = kFullPower;
     item.ItemFlags = ItemFieldStruct::kTradable;
-    // Gear has the record's 50 points of durability, in hundredths.
-    if (objectId >= id::kShortSword && objectId <= id::kTalisman)
+    // Gear, and the helmet that every character starts in, has the record's 50 points of durability, in hundredths.
+    if ((objectId >= id::kShortSword && objectId <= id::kTalisman) || objectId == id::kWhiteHelmet)
         item.Durability = 50 * 100;
     return item;
 }

@@ -3,6 +3,8 @@
 #include "game/packets/items/EQPackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/items/TreasurePackets.h"
+#include "gamedata/role/ItemQueries.h"
+#include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneItemWire.h"
 #include "support/Hex.h"
@@ -50,6 +52,31 @@ protected:
     RoleBaseBlock base{};
     std::unique_ptr<PlayerStore> store = std::make_unique<PlayerStore>();
 };
+
+TEST_F(ZoneScriptTest, EveryPieceANewCharacterWearsHasItsFullPowerSaveTheClothesWornDownForMending)
+{
+    // With the appearance shop, which puts the white helmet on every character, and its traveller.
+    sample::ZoneOptions options;
+    options.appearance = true;
+    Start(options, {161});
+    LogIn();
+    ListCharacters();
+    EnterWorld(kZoneUnits + 1);
+    const sample::GameDataSet data = sample::MakeSampleGameData();
+    const auto& worn = zone->State().items.worn;
+    ASSERT_EQ(worn[0].ObjID, id::kWhiteHelmet);
+    int pieces = 0;
+    for (std::size_t slot = 0; slot < worn.size(); ++slot) {
+        if (worn[slot].ObjID == 0)
+            continue;
+        const GameObjDbStructEx& record = data.Object(worn[slot].ObjID);
+        ++pieces;
+        EXPECT_GT(record.Item.Durable, 0) << record.Name.View() << " has durability to show";
+        // The clothes are worn down to half so that the merchant has something to mend, which shows as less power.
+        EXPECT_EQ(GetDurabilityFactor(worn[slot], record), slot == 3 ? 0.8f : 1.0f) << record.Name.View();
+    }
+    EXPECT_GE(pieces, 3);
+}
 
 TEST_F(ZoneItemsTest, TheRoleCarriesAFullBagTheWornGearAndASecondClass)
 {
