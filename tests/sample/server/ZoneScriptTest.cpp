@@ -311,18 +311,19 @@ TEST_F(ZoneScriptTest, ThePeopleOfTheMeadowComeAtTheLevelsOfTheirRecords)
     LogIn();
     ListCharacters();
     EnterWorld(kZoneUnits);
-    // The records give the trader, the banker and the elder level 10 and a grey wolf level 2.
+    // The records give the trader, the banker and the elder level 10, a grey wolf level 2 and Greymaw 6. Each of
+    // them must come: a count of units alone would be met by the two wolves where one of the others were missing.
     const std::map<std::string, std::int32_t> levels = {
         {"Tobin the Trader", 10}, {"Banker Ilse", 10}, {"Elder Maren", 10}, {"Grey Wolf", 2}, {"Greymaw", 6}};
-    std::size_t seen = 0;
+    std::set<std::string> seen;
     for (const sample::ZoneUnit& unit : zone->Units()) {
         const auto level = levels.find(unit.name);
         if (level == levels.end())
             continue;
-        ++seen;
+        seen.insert(unit.name);
         EXPECT_EQ(unit.level, level->second) << unit.name;
     }
-    EXPECT_GE(seen, 5u);
+    EXPECT_EQ(seen.size(), levels.size()) << "each of them comes";
 }
 
 TEST_F(ZoneScriptTest, ACampThatIsNotCalledOffEndsInTheCharacterScreen)
