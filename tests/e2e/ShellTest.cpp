@@ -371,7 +371,9 @@ TEST_F(ShellPlay, AFoeBeyondReachIsOnlyWarnedOfUntilThePlayerWalksUpAndStrikesIt
 /// The merchant stands behind the player's back and to its left where it arrives, within the reach of talk. Turned
 /// towards him with the mouse, without a step, the player right-clicks him: his speak frame opens, and its first
 /// option his shop. A left click on the ground just beside his figure then walks the player there and opens nothing:
-/// only a click on the figure itself is one on him.
+/// only a click on the figure itself is one on him. That click lands as far from his middle as his tunic is tall,
+/// where a pick by a sphere about his middle missed him as well: the pick by his bones' boxes is shown by
+/// HierarchyGR2Test, not here.
 TEST_F(ShellPlay, TobinIsTalkedToFromThePlaceOfArrivalAndTheGroundBesideHimIsWalkedTo)
 {
     constexpr int kSpeakToScriptNpc = 565;
