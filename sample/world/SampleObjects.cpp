@@ -393,9 +393,17 @@ bool SampleObjects::IsWalkable(float x, float z) const
 
 CSkAABB SampleObjects::GetPathArea() const
 {
+    // The whole meadow that the map shows, so that a click anywhere on its open ground finds a way there. The grid
+    // grows out from the lake by whole graphs, so that its cells stand where they always stood between the houses.
     const CSkVector3 lake = m_zone.GetLakeCenter();
-    const float reach = kPathCell * kPathCellsPerGraph * 2.0f;
-    return {{lake.x - reach, -1000.0f, lake.z - reach}, {lake.x + reach, 2000.0f, lake.z + reach}};
+    const CSkAABB bounds = m_zone.GetBounds();
+    const float side = kPathCell * kPathCellsPerGraph;
+    const float reach = side * 2.0f;
+    const auto start = [&](float centre, float least) {
+        return centre - reach - std::ceil((centre - reach - least) / side) * side;
+    };
+    return {{start(lake.x, bounds.min.x), -1000.0f, start(lake.z, bounds.min.z)},
+            {std::max(lake.x + reach, bounds.max.x), 2000.0f, std::max(lake.z + reach, bounds.max.z)}};
 }
 
 std::vector<SampleModel> SampleObjects::MakeModels() const

@@ -180,6 +180,29 @@ TEST_F(SampleObjectsTest, APathLeadsRoundTheLakeAcrossGraphs)
     EXPECT_GE(graphs, 3u);
 }
 
+TEST_F(SampleObjectsTest, AWayLeadsFromTheVillageOutOverTheMeadowFarFromTheLake)
+{
+    // The map shows the whole meadow, and a click on its open ground walks there: the path graph covers all of it,
+    // not only the ground round the lake.
+    auto paths = SkNew<CSkPathHierarchy_DS>();
+    paths->Open(*store, objects.GetPathArea());
+    const CSkAABB bounds = s_zone->GetBounds();
+    const CSkVector3 village = objects.GetVillage();
+    const CSkVector3 from{village.x, s_zone->GroundHeight(village.x, village.z), village.z};
+    for (const float distance : {400.0f, 1600.0f, 3000.0f}) {
+        CSkVector3 end{from.x, 0, from.z + distance};
+        ASSERT_LT(end.z, bounds.max.z);
+        while (!objects.IsWalkable(end.x, end.z))
+            end.x += 40.0f;
+        end.y = s_zone->GroundHeight(end.x, end.z);
+        const CSkVector3 margin{500, 3000, 500};
+        paths->LoadGraphs({SkMath_Min(from, end) - margin, SkMath_Max(from, end) + margin});
+        std::vector<CSkVector3> points;
+        EXPECT_TRUE(paths->FindPathPoints(from, end, points)) << distance << " from the village";
+        EXPECT_FALSE(points.empty()) << distance;
+    }
+}
+
 } // namespace
 
 namespace {
