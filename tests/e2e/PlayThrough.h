@@ -1153,6 +1153,7 @@ protected:
     /// from where the player stands then. A client that draws its frames slowly moves a long way in each: once a
     /// short move has gone well past the place, the rest of the walk goes at a walk, and the player runs again at
     /// its end.
+    /// A move that leaves the player where it stood has met a wall, and the next goes along the other axis.
     /// When the walk gives up it says where each move left the player.
     [[nodiscard]] bool StandAt(float goalX, float goalZ)
     {
@@ -1176,6 +1177,9 @@ protected:
         bool rightKeyGoesRight = true;
         bool sidewaysKnown = false;
         bool walking = false;
+        // A move that got nowhere met a wall: the next one goes along the other axis, round it.
+        bool blocked = false;
+        bool blockedAlong = false;
         std::string walked;
         bool arrived = false;
         for (int move = 0; move < kMoves && !arrived; ++move) {
@@ -1187,7 +1191,8 @@ protected:
             if (arrived)
                 break;
             const auto [behind, right] = BehindAndRight(player, goalX, goalZ);
-            const bool along = std::abs(behind) >= std::abs(right);
+            const bool farther = std::abs(behind) >= std::abs(right);
+            const bool along = blocked && std::abs(blockedAlong ? right : behind) > kClose ? !blockedAlong : farther;
             const char* key = along ? (behind > 0 ? "s" : "w") : (right > 0) == rightKeyGoesRight ? "d" : "a";
             // The way left along the axis, counted towards the place from this side of it: below 0 is past it.
             const float sign = (along ? behind : right) > 0 ? 1.0f : -1.0f;
@@ -1209,6 +1214,10 @@ protected:
                 },
                 limit);
             const sample::ZoneUnit moved = PlayerAsReported();
+            blocked = std::hypot(moved.x - player.x, moved.z - player.z) < 1.0f;
+            blockedAlong = along;
+            if (blocked)
+                walked += " (blocked)";
             if (!walking && away <= kLongWay && left(moved) < -kClose) {
                 walking = SetWalking(true);
                 walked += walking ? " walking" : " (no walk)";
