@@ -211,7 +211,6 @@ void AddNpcs(GameDataSet& data)
     data.SetText(id::kElder, "szquestnpctext", "Welcome to the meadow, traveller.");
     elder.ImageID = villager.ImageID;
     elder.NPC.iQuestNPCRefID = id::kVillager;
-    elder.NPC.Level = villager.NPC.Level;
     elder.NPC.iQuestID[0] = id::kWolfQuest;
     elder.NPC.ZoneID = kMeadowZone;
     elder.NPC.X = 100;

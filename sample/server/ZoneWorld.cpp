@@ -59,8 +59,11 @@ ZoneUnit MakeNpc(std::int32_t index, std::int32_t objectId, std::string_view nam
     unit.objectId = objectId;
     unit.name = name;
     unit.maxHp = unit.hp = 120;
-    // The target frame shows the level sent with the spawn: the figure's own record says it.
+    // The target frame shows the level sent with the spawn: the figure's own record says it, or for one who gives
+    // quests the record he takes his body from.
     const GameObjDbStructEx* record = ObjectRecord(objectId);
+    if (IsQuestNPC(record))
+        record = ObjectRecord(record->NPC.iQuestNPCRefID);
     unit.level = IsNPC(record) && record->NPC.Level > 0 ? record->NPC.Level : 2;
     return unit;
 }

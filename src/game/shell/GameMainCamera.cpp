@@ -192,7 +192,7 @@ void CGameMain::ResetCameraAt(const CSkVector3& position)
                 book->CancelCast();
         }
     } else {
-        camera->SetTarget(position + CSkVector3{0.0f, 16.0f, 0.0f});
+        camera->SetTarget(position + CSkVector3{0.0f, kCameraTargetHeight, 0.0f});
         camera->SetPosition(position + CSkVector3{0.0f, 64.0f, -48.0f});
         camera->SetUp(CSkVector3::UnitY());
     }
