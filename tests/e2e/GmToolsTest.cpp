@@ -321,7 +321,7 @@ TEST_F(GmToolsTest, TheMaintenanceWindowPlacesAWolfThatTheZoneSpawnsAndMovesItWh
     const int newTitle = MaintainShown();
     ASSERT_TRUE(newTitle) << Log();
     KeepPicture("maintenance window");
-    Retype(kObjectIdX, kObjectIdY, std::to_string(sample::id::kWolf));
+    ASSERT_NO_FATAL_FAILURE(Retype(kObjectIdX, kObjectIdY, std::to_string(sample::id::kWolf)));
     ClickAt(kAcceptX, kAcceptY);
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
         return Find(zone, kPlacedGItemId) != nullptr;
@@ -337,7 +337,7 @@ TEST_F(GmToolsTest, TheMaintenanceWindowPlacesAWolfThatTheZoneSpawnsAndMovesItWh
     Say("/? modify " + std::to_string(kPlacedGItemId));
     ASSERT_TRUE(MaintainShown(newTitle + newTitle / 5)) << "the title names a change: " << newTitle << " pixels before";
     const int x = static_cast<int>(placed.x) + 20;
-    Retype(kPositionXX, kPositionXY, std::to_string(x));
+    ASSERT_NO_FATAL_FAILURE(Retype(kPositionXX, kPositionXY, std::to_string(x)));
     KeepPicture("maintenance window with the wolf");
     ClickAt(kAcceptX, kAcceptY);
     ASSERT_TRUE(Received(18)) << "the changed record goes back";

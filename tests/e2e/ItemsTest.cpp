@@ -220,7 +220,7 @@ protected:
     {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
-        EnterWorld(std::move(options));
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     }
 
     /// With Alda by the place of arrival and the chat server that carries the party's traffic.
@@ -229,7 +229,7 @@ protected:
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         options.social = true;
-        EnterWorld(std::move(options));
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     }
 
     /// The screen once it shows what `shows` looks for; nothing when it does not within a step's time.
@@ -367,7 +367,7 @@ protected:
 
 TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // B opens the bag, which shows the potions at its first place.
     ASSERT_TRUE(display.Key("b"));
@@ -506,7 +506,7 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
 
 TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // The wolf is fought to its death, walked up to once the attack has begun; its corpse can then be looted.
     ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
@@ -630,7 +630,7 @@ TEST_F(ItemsPlay, AWolfFelledWithFireballsFromAfarIsOpenedBesideTheCopperVein)
     options.characters = {"Aria"};
     options.characterClass = sample::kMageClass;
     options.crafting = true;
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
 
     // Tab and 2, where the mage's bar holds Fireball, from the place of arrival until the wolf falls.
     ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
@@ -685,7 +685,7 @@ TEST_F(ItemsPlay, AWolfFelledWithFireballsFromAfarIsOpenedBesideTheCopperVein)
 
 TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
 {
-    IntoTheWorldWithAlda();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorldWithAlda());
 
     // "/invite Alda" takes her into the player's party, which shares its loot in turn from the uncommon on.
     for (int attempt = 0; attempt < 3 && Count(PG_Party_CtoL_Invite::kPGId) == 0; ++attempt) {
@@ -824,7 +824,7 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
 
 TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // B opens the bag, which counts its used places against those it has: eleven of two pages and the rented third.
     ASSERT_TRUE(display.Key("b"));
@@ -1092,7 +1092,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
 
 TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // The trader's second option opens the gamble, and the bag beside it.
     ASSERT_TRUE(ChooseInTalk(ZoneScript::kTraderGItemId, 2)) << "the trader's speak frame" << Log();
@@ -1220,7 +1220,7 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
 
 TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // The bag's Rent opens the rentals, with the bag page's time left.
     ASSERT_TRUE(display.Key("b"));
@@ -1297,7 +1297,7 @@ TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
 
 TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // Box, in the bag, opens the magic box with its two points of energy.
     ASSERT_TRUE(display.Key("b"));
@@ -1378,7 +1378,7 @@ TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
 
 TEST_F(ItemsPlay, AStoneOfMergingGivesARingAnothersLooks)
 {
-    IntoTheWorld();
+    ASSERT_NO_FATAL_FAILURE(IntoTheWorld());
 
     // A right click on a stone of merging in the bag: the zone opens the merge window on it.
     ASSERT_TRUE(display.Key("b"));

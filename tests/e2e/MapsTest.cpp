@@ -135,7 +135,7 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     const sample::ZoneUnit arrival = PlayerAsReported();
 
     // The minimap shows the ground round the player: the lake to the west and the grass, and the debug log names no
@@ -294,7 +294,7 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
     sample::ZoneOptions options;
     options.characters = {"Aria"};
     options.social = true;
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     const sample::ZoneUnit arrival = PlayerAsReported();
     const auto inMinimap = [](const ScreenDump& screen, std::uint32_t color, int tolerance) {
         return CountIn(screen, kMinimapLeft, kMinimapTop, kMinimapLeft + 150, kMinimapTop + 150, color, tolerance);
@@ -517,7 +517,7 @@ TEST_F(MapsPlay, TheNoticeBoardAsksForTheBoardOnceAndReadsANotice)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
 
     // The comma key opens the board, which holds nothing yet and asks for it with version 0.
     ASSERT_TRUE(display.Key("comma"));
@@ -562,7 +562,7 @@ TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsT
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
-    EnterWorld(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
 
     // Backspace opens the search with its box ready for typing, and its map with the player's arrow. The Elder's
     // number and Enter list her alone; the quest givers of the map are she alone too.

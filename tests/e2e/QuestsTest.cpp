@@ -154,7 +154,7 @@ protected:
         options.characters = {"Aria"};
         // The wolf is back soon after it falls, for the next of the three kills.
         options.corpseMs = 1500;
-        EnterWorld(std::move(options));
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     }
 
     /// The wolves that the zone has counted for the quest, -1 while it is not in the log.
@@ -262,7 +262,7 @@ protected:
         })) << "the wolf stands again";
         // The client hears of the wolf again a moment after the zone has it back.
         platform::SleepMs(1000);
-        AttackTheWolfBesideThePlayer();
+        ASSERT_NO_FATAL_FAILURE(AttackTheWolfBesideThePlayer());
         // Without the attack no kill comes: the play ends here rather than wait out the kill's time.
         if (HasFatalFailure())
             return;
@@ -373,7 +373,7 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     // and each kill counts.
     ASSERT_TRUE(StandBefore(ZoneScript::kFighterGItemId, 60.0f, -30.0f));
     for (std::int32_t kill = 1; kill <= 3 && !HasFatalFailure(); ++kill)
-        KillTheWolf(kill);
+        ASSERT_NO_FATAL_FAILURE(KillTheWolf(kill));
     if (HasFatalFailure())
         return;
     const auto done = WaitForScreen("done", [](const ScreenDump& screen) {
@@ -604,7 +604,7 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
 
     // One wolf, and the Elder takes the daily back: the log counts it among today's dailies.
     ASSERT_TRUE(StandBefore(ZoneScript::kFighterGItemId, 60.0f, -30.0f));
-    KillTheWolf(1);
+    ASSERT_NO_FATAL_FAILURE(KillTheWolf(1));
     if (HasFatalFailure())
         return;
     // The log stays open under the Elder's speak frame while the daily goes back to her, and counts it once the
@@ -1184,7 +1184,7 @@ TEST_F(QuestsPlay, TheLakesideEncounterCountsTheWolvesAndTellsItsStory)
     display.MoveMouse(kLeft + 512, kTop + 200);
 
     // A wolf felled on the shore counts for the encounter, and the score grows from 0 to 10.
-    AttackTheWolfBesideThePlayer();
+    ASSERT_NO_FATAL_FAILURE(AttackTheWolfBesideThePlayer());
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().maps.wolvesDriven >= 1;
