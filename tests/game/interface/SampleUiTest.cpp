@@ -1525,6 +1525,51 @@ TEST_F(SampleUi, InAHouseThePartyFramesStandAboveTheFocusFrameAndTheSmallBars)
     }
 }
 
+// A left click on a member's frame targets the member, as one on the focus's frame does; a right click opens the
+// menu of what can be done with the member, and targets nobody.
+TEST_F(SampleUi, ALeftClickOnAPartyMembersFrameTargetsItAndARightClickOpensItsMenu)
+{
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    Run("Units.party1 = { 'Tobin', 2, 150, 200, 0, 0 } Units.party2 = { 'Wren', 3, 200, 200, 0, 0 } "
+        "local members = { 'Tobin', 'Wren' } "
+        "function GetNumPartyMembers() return #members + 1 end "
+        "function GetNumRaidMembers() return 0 end "
+        "function GetPartyMember(index) if members[index] then return members[index], true end end "
+        "function UnitIsPlayer(unit) return unit == 'player' or Units[unit] == Units.party1 "
+        "  or Units[unit] == Units.party2 or nil end "
+        "function UnitInParty(unit) return Units[unit] == Units.party1 or Units[unit] == Units.party2 end "
+        "function UnitInRaid(unit) return false end "
+        "function UnitRaidIndex(unit) end "
+        "function UnitRaidState(unit) end "
+        "function GetChatRoomNumber(room) end "
+        "PartyFrames_Refresh() PartyMenuFrame:Hide()");
+    Asked();
+    const auto click = [this](const Picture::Box& box, std::size_t button) {
+        Draw();
+        UiInputSnapshot snapshot;
+        snapshot.position = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        for (const bool down : {false, true, false}) {
+            snapshot.buttons[button] = down;
+            manager->Update(0.05f, snapshot);
+        }
+    };
+    ASSERT_TRUE(Shown("PartyMemberFrame2"));
+    click(BoxOf("PartyMemberFrame2"), 0);
+    EXPECT_EQ(Asked(), "target party2");
+    EXPECT_FALSE(Shown("PartyMenuFrame"));
+    click(BoxOf("PartyMemberFrame1"), 0);
+    EXPECT_EQ(Asked(), "target party1");
+
+    click(BoxOf("PartyMemberFrame2"), 1);
+    EXPECT_EQ(Asked(), "") << "the right click targets nobody";
+    ASSERT_TRUE(Shown("PartyMenuFrame"));
+    EXPECT_EQ(Eval("PartyMenuFrameTitle:GetText()"), "Wren");
+    EXPECT_EQ(Eval("PartyMenu_Unit"), "party2");
+    for (const std::string& line : output.Lines())
+        EXPECT_THAT(line, Not(HasSubstr("OnMouseUp"))) << "a complaint about a click's script";
+}
+
 TEST_F(SampleUi, TheTopLeftWindowsOpenSideBySideAndOneWithNoRoomLeftOpensOneTitleBarLower)
 {
     LoadWorld();
