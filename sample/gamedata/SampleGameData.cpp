@@ -1078,7 +1078,8 @@ void AddPartyAndFriends(GameDataSet& data)
         {"SYS_CHANNEL_LEADER", "%s owns the room."},
         {"SYS_CREATE_CHANNEL_FAILED", "The room %s can't be made: its name is taken, or it has no password."},
         {"SYS_JOIN_CHANNEL_FAILED", "You can't come into the room %s: the password is wrong, or it is locked."},
-        {"SYS_PARTY_LEAVE", "You left the party."},
+        // Whenever the player is out of his party: he left it, was put out, or it ended as its other member went.
+        {"SYS_PARTY_LEAVE", "You are no longer in a party."},
         {"SYS_PARTY_DISBAND", "The party is disbanded."},
         {"SYS_LEADER_CHANGE", "%s leads the party now."},
         {"SYS_DECLINE_GROUP", "They declined the invitation."},

@@ -85,13 +85,13 @@ sample::GameDataSet PartyData()
 /// what the module sends is read back from a scripted server.
 class PartyTest : public WorldFixture {
 protected:
-    PartyTest()
+    explicit PartyTest(const sample::GameDataSet& data = PartyData())
         : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>,
                         &MakeInterfaceWindow<CLootFrame>, &MakeInterfaceWindow<CPartyFrame>,
                         &MakeInterfaceWindow<CPartyBoardFrame>, &MakeInterfaceWindow<CRaidTargetFrame>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_BG PARTY_INVITE_REQUEST ASK_JOIN_TO_PARTY PARTY_MEMBER_CHANGED "
                        "PB_RAIDINFO_REFRESH",
-                       PartyData())
+                       data)
     {
         StartManagersOnce();
         NetCli_ChannelChild::Init();
@@ -350,6 +350,31 @@ TEST_F(PartyTest, ThePartyListIsThePlayersGroupInArrivalOrderAndAMemberIsListedO
     EXPECT_EQ(NetCli_PartyChild::GetRaidMemberCount(), 0);
     EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
     EXPECT_THAT(Heard(), HasSubstr("You leave the party."));
+}
+
+/// The party module with the sample's own texts, as a player reads them in the chat.
+class PartyWithSampleTextsTest : public PartyTest {
+protected:
+    PartyWithSampleTextsTest() : PartyTest(sample::MakeSampleGameData()) {}
+};
+
+// A party of two ends when its other member leaves the world: the server removes that member and then the player
+// himself. The chat names the one who went, and the player's own removal does not say that he left.
+TEST_F(PartyWithSampleTextsTest, WhenTheOtherOfTwoGoesTheChatNamesItAndDoesNotSayThePlayerLeft)
+{
+    BaseInfo(2, 0, "Wren");
+    Member(807, 501, 0, "Wren");
+    Member(807, kPlayerDBID, 1, "Ann");
+    ASSERT_THAT(PartyNames(), ElementsAre("Wren"));
+    Heard();
+
+    Member(808, 501, 0, "Wren");
+    Member(808, kPlayerDBID, 1, "Ann");
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("Wren leaves the party."));
+    EXPECT_THAT(heard, HasSubstr("You are no longer in a party."));
+    EXPECT_THAT(heard, Not(HasSubstr("You left")));
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
 }
 
 TEST_F(PartyTest, ValuesThatArriveBeforeTheMemberAreShownOnHisSprite)
