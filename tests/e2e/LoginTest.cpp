@@ -38,6 +38,7 @@ constexpr int kRealmNoteTop[] = {kRealmTop + 92 + 22 - 3, kRealmTop + 136 + 22 -
 constexpr int kRealmProblemTop = kRealmTop + 316 - 3;
 constexpr std::uint32_t kNotForYourAgeColor = 0xFF6060;
 constexpr std::uint32_t kRealmProblemColor = 0xFF594C;
+constexpr std::uint32_t kRealmMarkColor = sample::interface::ui_colors::kRowSelected & 0xFFFFFF;
 // The character screen's heading, the realm's name, over its list at the right.
 constexpr int kCharacterListLeft = 1024 - 24 - 290;
 constexpr int kHeadingTop = 40 + 12 - 4;
@@ -530,6 +531,51 @@ TEST_F(LoginPlay, ADoubleClickOnARealmPlaysThere)
                            kNameColor, {"Ashfields", "Meadowlands", "Characters"}))
         << "the character screen of Ashfields";
     KeepPicture("ashfields");
+}
+
+/// At a first login, with no realm kept from before and no character anywhere, one click on a realm's row marks it,
+/// and Play then goes to that realm: its switch gets the login and its character screen shows.
+TEST_F(LoginPlay, AClickOnARealmAndPlayGoThere)
+{
+    Launch();
+    TypeLogin("pw");
+    const auto marked = [](const ScreenDump& screen, int row) {
+        return CountIn(screen, kRealmLeft + 300, kRealmRowY[row] - 18, kRealmLeft + 355, kRealmRowY[row] - 6,
+                       kRealmMarkColor, 8);
+    };
+    const auto listed = WaitForScreen("realms-fresh", [](const ScreenDump& screen) {
+        return CountIn(screen, kRealmLeft + 20, kRealmRowY[1] - 18, kRealmLeft + 200, kRealmRowY[1] - 2, kNameColor,
+                       40) > 30;
+    });
+    ASSERT_TRUE(listed.Shown()) << Log();
+    KeepPicture("realms-fresh");
+    ASSERT_TRUE(SwitchLogins().empty());
+    // Which row Meadowlands takes: the longer name shows more gold.
+    const auto gold = [&](int row) {
+        return CountIn(*listed, kRealmLeft + 20, kRealmRowY[row] - 18, kRealmLeft + 200, kRealmRowY[row] - 2,
+                       kNameColor, 40);
+    };
+    const int meadowlands = gold(0) > gold(1) ? 0 : 1;
+    // A click on each row in turn moves the mark there: the other realm first, then Meadowlands, which may have
+    // come chosen.
+    const auto markOn = [&](int row, const char* name) {
+        return ClickUntilShown(kRealmLeft + 190, kRealmRowY[row], name, [&](const ScreenDump& screen) {
+            return marked(screen, row) > 400 && marked(screen, 1 - row) < 40;
+        });
+    };
+    ASSERT_TRUE(markOn(1 - meadowlands, "ashfields-marked")) << "a click marks Ashfields' row" << Log();
+    ASSERT_TRUE(markOn(meadowlands, "realm-marked")) << "a click marks Meadowlands' row" << Log();
+    KeepPicture("realm-marked");
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+    EXPECT_EQ(SwitchLogins(), std::vector<std::string>{"sample"}) << "one login to the switch" << Log();
+    const ScreenText heading = Text(20);
+    ASSERT_TRUE(heading.Ok());
+    EXPECT_TRUE(WaitToRead("meadowlands", heading,
+                           {kCharacterListLeft + 10, kHeadingTop, kCharacterListLeft + 280, kHeadingTop + 28},
+                           kNameColor, {"Meadowlands", "Ashfields", "Characters"}))
+        << "the character screen of Meadowlands";
+    KeepPicture("meadowlands");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 /// A first login to the server list as the server got it: the account, the credential (the password, or what the
