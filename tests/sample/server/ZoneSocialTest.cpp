@@ -1469,6 +1469,24 @@ TEST_F(ZoneTwoPlayersTest, ThePlayerLeavingTheZoneEndsTheOthersParty)
     EXPECT_EQ(Social().partyId, 0);
 }
 
+// The other going out of the world ends the party of two for the player too: its client is told first who went, then
+// that the player himself is out of the party.
+TEST_F(ZoneTwoPlayersTest, TheOtherLeavingTheWorldRemovesItAndThenThePlayerFromTheParty)
+{
+    Social().invitedBy = "Wren";
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {{806, 1}, {807, 2}});
+    ASSERT_EQ(Theirs().partner, "Aria");
+    peer->LeaveWorld();
+    AwaitPackets(808, 2);
+    ASSERT_EQ(received[808].size(), 2u);
+    const auto gone = Read<PG_Party_LtoC_DelMember>(received[808][0]).info;
+    EXPECT_EQ(gone.DBID, 501);
+    EXPECT_EQ(NameIn(gone.name, 32), "Wren");
+    EXPECT_EQ(Read<PG_Party_LtoC_DelMember>(received[808][1]).info.DBID, 101);
+    EXPECT_EQ(Social().partyId, 0);
+    EXPECT_TRUE(Social().partner.empty());
+}
+
 TEST_F(ZoneTwoPlayersTest, EachSeesTheOtherWalkStopAndJumpAsItsClientReportsIt)
 {
     for (const int id : {PG_Move_LtoC_SetTitle::kPGId, PG_Move_LtoC_EQInfo::kPGId})
