@@ -164,7 +164,7 @@ private:
         };
         // The auctioneer a step further back than the lottery keeper: before him, a camera turned round would pass
         // through the banker's head and Tam's.
-        service(900, ZoneScript::kAuctioneerGItemId, id::kAuctioneer, "Auctioneer Brann", 41.0f, -24.0f);
+        service(900, ZoneScript::kAuctioneerGItemId, id::kAuctioneer, "Auctioneer Brann", 47.0f, -18.0f);
         service(901, ZoneScript::kLotteryKeeperGItemId, id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f);
         // The ferryman and the salvager stand close behind those two, clear of the line from the merchant and the
         // banker back to the view of a player who faces them: there they would fill the view.
