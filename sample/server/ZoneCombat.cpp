@@ -32,10 +32,6 @@ constexpr std::uint32_t kSwingMs = 1500;
 /// The message of the string table that a swing at a target out of reach brings; the client shows it at most every
 /// few seconds, however often it comes.
 constexpr std::int32_t kTargetTooFarEvent = 50;
-/// The reach of bare hands, and the body of a unit whose figure has no size, as the role data counts them.
-constexpr float kBareHandsReach = 20.0f;
-constexpr float kDefaultBodyRadius = 10.0f;
-constexpr std::size_t kMainHandSlot = 15;
 /// After its corpse has gone, a fallen unit stands at its home again so long after.
 constexpr std::uint32_t kRespawnMs = 5000;
 
@@ -78,7 +74,7 @@ public:
         // The player's swing, then the wolf's answer while it still stands. A target out of reach takes no blow and
         // gives none back, and the player hears why at every swing.
         ZoneUnit& player = state.player;
-        if (!WithinReach(*target)) {
+        if (!WithinMeleeReach(state, *target)) {
             m_zone.SendZone(ByteWriter().Write(std::int32_t{kGameMessageEvent}).Write(kTargetTooFarEvent).Take());
             return;
         }
@@ -118,31 +114,6 @@ public:
     }
 
 private:
-    /// Whether the player stands within its weapon's reach of the target: the main hand's range, or that of bare
-    /// hands, past the target's body, as the client measures the reach of its skills, from the middle of one figure
-    /// to the middle of the other.
-    bool WithinReach(const ZoneUnit& target) const
-    {
-        const ZoneState& state = m_zone.State();
-        const ZoneUnit& player = state.player;
-        const ItemFieldStruct& weapon = state.items.worn[kMainHandSlot];
-        const GameObjDbStructEx* weaponRecord = weapon.ObjID != 0 ? wire::ObjectRecord(weapon.ObjID) : nullptr;
-        const float range = weaponRecord && weaponRecord->Item.AttackRange > 0
-                                ? static_cast<float>(weaponRecord->Item.AttackRange)
-                                : kBareHandsReach;
-        const float distance = std::hypot(target.x - player.x, target.y - player.y, target.z - player.z);
-        return distance <= range + BodyRadius(target);
-    }
-
-    /// The radius of a unit's figure, from its image's record.
-    static float BodyRadius(const ZoneUnit& unit)
-    {
-        const GameObjDbStructEx* record = wire::ObjectRecord(unit.objectId);
-        const GameObjDbStructEx* image = record ? wire::ObjectRecord(record->ImageID) : nullptr;
-        return image && image->Image.BoundRadiusX > 0 ? static_cast<float>(image->Image.BoundRadiusX)
-                                                      : kDefaultBodyRadius;
-    }
-
     /// Whom a unit hates and how much: the player, by the blows that it took from it, while it stands hurt. A unit
     /// that is whole, fallen or not there hates no one, and its list is empty.
     ByteBuffer HateList(std::int32_t gItemId)

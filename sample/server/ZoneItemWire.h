@@ -95,6 +95,27 @@ inline const GameObjDbStructEx* ObjectRecord(std::int32_t objectId)
     }
 }
 
+/// Whether the player and a foe stand close enough for blows between them: the player's main hand's range, or that
+/// of bare hands, past the foe's body, measured as the client measures the reach of its skills, from the middle of
+/// one figure to the middle of the other. A body without a size in its image counts as the role data's default.
+inline bool WithinMeleeReach(const ZoneState& state, const ZoneUnit& foe)
+{
+    constexpr float kBareHandsReach = 20.0f;
+    constexpr float kDefaultBodyRadius = 10.0f;
+    constexpr std::size_t kMainHandSlot = 15;
+    const ItemFieldStruct& weapon = state.items.worn[kMainHandSlot];
+    const GameObjDbStructEx* weaponRecord = weapon.ObjID != 0 ? ObjectRecord(weapon.ObjID) : nullptr;
+    const float range = weaponRecord && weaponRecord->Item.AttackRange > 0
+                            ? static_cast<float>(weaponRecord->Item.AttackRange)
+                            : kBareHandsReach;
+    const GameObjDbStructEx* record = ObjectRecord(foe.objectId);
+    const GameObjDbStructEx* image = record ? ObjectRecord(record->ImageID) : nullptr;
+    const float body =
+        image && image->Image.BoundRadiusX > 0 ? static_cast<float>(image->Image.BoundRadiusX) : kDefaultBodyRadius;
+    const ZoneUnit& player = state.player;
+    return std::hypot(foe.x - player.x, foe.y - player.y, foe.z - player.z) <= range + body;
+}
+
 /// The name of an object as the player reads it; empty for an object without one.
 inline std::string ObjectName(std::int32_t objectId)
 {

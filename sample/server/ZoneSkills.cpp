@@ -543,7 +543,7 @@ private:
         return {RoleNumber(kJobValue, asked.mainClass), RoleNumber(kSubJobValue, sub), result(0)};
     }
 
-    /// A spell's damage on a foe, the foe's health, its death, and the wolf's bite back.
+    /// A spell's damage on a foe, the foe's health, its death, and the wolf's bite back when it is near.
     void Strike(ZoneUnit& foe, std::int32_t magicBaseId, std::int32_t serial, std::int32_t damage,
                 std::vector<ByteBuffer>& replies)
     {
@@ -562,7 +562,9 @@ private:
                                   .Take());
             return;
         }
-        if (foe.gItemId == ZoneScript::kFighterGItemId)
+        // The wolf bites back only when the player stands within the reach of blows; struck from further off it
+        // bears the hurt and bites nothing.
+        if (foe.gItemId == ZoneScript::kFighterGItemId && WithinMeleeReach(m_zone.State(), foe))
             Bite(foe, replies);
     }
 

@@ -111,6 +111,8 @@ TEST_F(ZoneSkillsTest, TheEntryGivesTheClassConstantsTheSkillLevelsTheTrainingPo
 
 TEST_F(ZoneSkillsTest, AFireballTakesTwoSecondsHurtsTheWolfAndTheWolfBitesWithABleed)
 {
+    // Within the reach of blows, the wolf bites back.
+    StandBy(kWolf, 29.0f);
     const sample::ZoneUnit wolf = Unit(kWolf);
     Cast(id::kFireball, kWolf, {{604, 1}, {602, 1}, {620, 1}});
     EXPECT_EQ(received[604].back(), Hex("5C020000 00000000 00000000 00000000 01 000000 00000000"));
@@ -138,6 +140,31 @@ TEST_F(ZoneSkillsTest, AFireballTakesTwoSecondsHurtsTheWolfAndTheWolfBitesWithAB
     Cast(id::kFireball, kWolf + 2, {{604, 3}});
     EXPECT_EQ(received[604].back()[16], 0);
     EXPECT_EQ(received[602].size(), 1u);
+}
+
+TEST_F(ZoneSkillsTest, AWolfStruckByAFireballFromBeyondItsReachBitesNothing)
+{
+    // From the place of arrival, and from just beyond the reach of blows, the Fireball hurts the wolf, and nothing
+    // comes back: no bite, no bleed, the player whole.
+    const sample::ZoneState& state = zone->State();
+    for (const float apart : {0.0f, 31.0f}) {
+        if (apart != 0.0f)
+            StandBy(kWolf, apart);
+        const std::int32_t hp = Unit(kWolf).hp;
+        const std::size_t from = order.size();
+        const std::size_t blows = received[421].size();
+        const std::size_t struck = received[605].size();
+        zone->State().skills.readyMs.clear();
+        Cast(id::kFireball, kWolf, {{605, struck + 1}});
+        Settle();
+        EXPECT_EQ(Unit(kWolf).hp, hp - 25) << apart;
+        EXPECT_EQ(received[421].size(), blows) << apart;
+        EXPECT_EQ(HeardSince(from, {612}), std::vector<int>{}) << apart;
+        EXPECT_EQ(state.player.hp, state.player.maxHp) << apart;
+        EXPECT_TRUE(std::ranges::none_of(state.skills.buffs, [](const sample::ZoneBuff& buff) {
+            return buff.magicId == id::kBleedBuff;
+        })) << apart;
+    }
 }
 
 TEST_F(ZoneSkillsTest, AWolfKilledByAFireballLiesAsLongAsOneKilledByBlows)
