@@ -646,6 +646,11 @@ TEST_F(ItemsPlay, AWolfFelledWithFireballsFromAfarIsOpenedBesideTheCopperVein)
         platform::SleepMs(1000);
     }
     ASSERT_TRUE(fallen()) << "the Fireballs fell the wolf" << Log();
+    {
+        // Far out of its reach, the wolf never bit back.
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().player.hp, zone->State().player.maxHp) << "no bite from afar";
+    }
     ASSERT_NO_FATAL_FAILURE(SeeTheWolfDie());
     platform::SleepMs(1500);
 
