@@ -242,7 +242,8 @@ TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
     ASSERT_TRUE(before.Shown());
     const int emptyRow = SecondRecipeRow(*before);
     display.Key("j");
-    WaitForScreen("craft-closed", [](const ScreenDump& screen) { return CraftPanel(screen) < 20000; });
+    ASSERT_TRUE(ComesToShow("craft-closed", [](const ScreenDump& screen) { return CraftPanel(screen) < 20000; }))
+        << "J closes the craft window";
 
     // "recipes" by the smith lists what he teaches; a click on the first row learns it.
     SayUntilHeard("recipes");
