@@ -40,7 +40,7 @@ struct MeadowPlace {
 inline constexpr MeadowPlace kMeadowPlaces[] = {
     {id::kTrader, "Tobin the Trader", 15.0f, -40.0f, "MAP_MARK_TRADER", kPersonMark},
     {id::kBanker, "Banker Ilse", -12.0f, 52.0f, "MAP_MARK_BANKER", kPersonMark},
-    {id::kAuctioneer, "Auctioneer Brann", 47.0f, -18.0f, "MAP_MARK_AUCTIONEER", kPersonMark},
+    {id::kAuctioneer, "Auctioneer Brann", 35.0f, -20.0f, "MAP_MARK_AUCTIONEER", kPersonMark},
     {id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f, "MAP_MARK_LOTTERY", kPersonMark},
     {id::kFerryman, "Ferryman Odo", 60.0f, -10.0f, "MAP_MARK_FERRYMAN", kPersonMark},
     {id::kSalvager, "Salvager Hild", 60.0f, 10.0f, "MAP_MARK_SALVAGER", kPersonMark},

@@ -162,9 +162,10 @@ private:
             unit.gItemId = gItemId;
             units.push_back(unit);
         };
-        // The auctioneer a step further back than the lottery keeper: before him, a camera turned round would pass
-        // through the banker's head and Tam's.
-        service(900, ZoneScript::kAuctioneerGItemId, id::kAuctioneer, "Auctioneer Brann", 47.0f, -18.0f);
+        // The auctioneer stands clear of the line from Isolde back to the camera of a player who talks to her, and
+        // of the view of the ballista from afar; before him, a camera turned round passes through the banker's head
+        // and Tam's.
+        service(900, ZoneScript::kAuctioneerGItemId, id::kAuctioneer, "Auctioneer Brann", 35.0f, -20.0f);
         service(901, ZoneScript::kLotteryKeeperGItemId, id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f);
         // The ferryman and the salvager stand close behind those two, clear of the line from the merchant and the
         // banker back to the view of a player who faces them: there they would fill the view.
