@@ -157,7 +157,8 @@ TEST_F(ZoneArrivalViewTest, TheCameraStaysOutOfEveryHeadAsThePlayerTurnsRoundAnd
     const sample::ZoneUnit& player = zone->Player();
     const CSkVector3 arrival{player.x, player.y, player.z};
     // Nothing but the ground is in the camera's way here: the houses stand far off.
-    for (const CSkAABB& house : sample::SampleObjects(sample::ZoneGround()).GetHouses())
+    const sample::SampleObjects objects(sample::ZoneGround());
+    for (const CSkAABB& house : objects.GetHouses())
         ASSERT_GT(std::max({house.min.x - arrival.x, arrival.x - house.max.x, house.min.z - arrival.z,
                             arrival.z - house.max.z}),
                   2.0f * reach);
